@@ -1,0 +1,58 @@
+// The entry routine of `tickvane`.
+
+#include "core/platform/instance_lock.h"
+#include "core/platform/registry_store.h"
+#include "core/util/data_folder.h"
+#include "core/util/debug_log.h"
+#include "core/util/random_source.h"
+#include "gui/app/main_window.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char** argv)
+{
+    using namespace tickvane;
+
+    const std::filesystem::path folder = DataFolderPath();
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+
+    // A second copy refuses at once, before any window or dialog exists.
+    InstanceLock lock;
+    if (!lock.Acquire(folder)) {
+        std::fprintf(stderr, "Tickvane is already running (data folder %s).\n", folder.c_str());
+        return 255;
+    }
+    const DataFolderResult prepared = PrepareDataFolder(folder, ResourceDataPath());
+    if (!prepared.ok) {
+        std::fprintf(stderr, "%s\n", prepared.message.c_str());
+        return 1;
+    }
+
+    DebugLog debugLog;
+    debugLog.Open();
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Tickvane");
+    QApplication::setOrganizationName("Morrowgate");
+
+    RegistryStore registry(RegistryStore::DefaultUserFile(), RegistryStore::DefaultMachineFile());
+    RandomSource::SeedProcessFromClock();
+
+    MainWindow window(WindowPlacement::Read(registry));
+    window.show();
+
+    // TICKVANE_GRAB=<file.png>: save a picture of the window once it is up, then quit. Used by the
+    // smoke test and handy for documentation.
+    if (const char* grabFile = std::getenv("TICKVANE_GRAB"); grabFile && *grabFile) {
+        QTimer::singleShot(200, &window, [&window, grabFile] {
+            const bool saved = window.grab().save(QString::fromLocal8Bit(grabFile), "PNG");
+            QApplication::exit(saved ? 0 : 1);
+        });
+    }
+    return QApplication::exec();
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace tickvane::cli {
+
+// Every subcommand takes the words after its own name and returns the process exit status.
+// Results go to standard output; usage errors to standard error with status 2.
+using Arguments = std::span<char*>;
+
+int RunDate(Arguments args);
+
+// Prints "tickvane-cli: <message>" to standard error and returns 2.
+int UsageError(std::string_view message);
+
+} // namespace tickvane::cli
