@@ -22,8 +22,9 @@ struct Command {
 };
 
 constexpr Command Commands[] = {
-    { "date", "date format EPOCH STYLE [--ref-offset SECONDS] | date time EPOCH [--12h] | "
-              "date parse TEXT | date parse-datetime TEXT",
+    { "date",
+        "date format EPOCH STYLE [--ref-offset SECONDS] | date time EPOCH [--12h] | "
+        "date parse TEXT | date parse-datetime TEXT",
         RunDate },
 };
 

@@ -2,9 +2,8 @@
 #include "support/run_process.h"
 #include "support/temp_dir.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 
 namespace tickvane {
 namespace {
@@ -15,7 +14,8 @@ using test::TempDir;
 std::map<std::string, std::string> OffscreenEnvironment(const TempDir& dir)
 {
     return { { "QT_QPA_PLATFORM", "offscreen" }, { "TICKVANE_HOME", (dir / "home").string() },
-        { "XDG_CONFIG_HOME", (dir / "config").string() }, { "TICKVANE_GRAB", (dir / "window.png").string() } };
+        { "XDG_CONFIG_HOME", (dir / "config").string() },
+        { "TICKVANE_GRAB", (dir / "window.png").string() } };
 }
 
 uint32_t BigEndian32(const std::string& bytes, size_t at)

@@ -33,7 +33,8 @@ void RecordingUiHost::OpenUrl(const std::string& url)
     urls.push_back(url);
 }
 
-std::optional<std::string> RecordingUiHost::ChooseSaveFile(const std::string&, const std::string&, const std::string&)
+std::optional<std::string> RecordingUiHost::ChooseSaveFile(
+    const std::string&, const std::string&, const std::string&)
 {
     std::lock_guard lock(mutex);
     return nextSaveFile;

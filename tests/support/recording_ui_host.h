@@ -25,8 +25,8 @@ public:
     void Repaint() override;
     void Post(std::function<void()> task) override;
     void OpenUrl(const std::string& url) override;
-    std::optional<std::string> ChooseSaveFile(const std::string& title, const std::string& suggestedName,
-        const std::string& filter) override;
+    std::optional<std::string> ChooseSaveFile(
+        const std::string& title, const std::string& suggestedName, const std::string& filter) override;
 
     // Runs the queued tasks; returns how many ran.
     int RunPosted();

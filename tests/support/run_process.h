@@ -16,7 +16,8 @@ struct ProcessResult {
 
 // Runs a program with extra environment variables, collects both outputs and kills it when it
 // outlives the limit.
-ProcessResult RunProcess(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env = {},
+ProcessResult RunProcess(const std::vector<std::string>& argv,
+    const std::map<std::string, std::string>& env = {},
     std::chrono::milliseconds limit = std::chrono::seconds(30));
 
 } // namespace tickvane::test

@@ -39,7 +39,8 @@ std::string TempDir::Read(const std::filesystem::path& file)
     return text.str();
 }
 
-ScopedEnv::ScopedEnv(const char* name, const char* value) : name(name)
+ScopedEnv::ScopedEnv(const char* name, const char* value)
+    : name(name)
 {
     const char* old = std::getenv(name);
     hadValue = old != nullptr;

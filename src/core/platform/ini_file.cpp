@@ -64,7 +64,8 @@ int IniFile::GetInt(std::string_view section, std::string_view name, int default
     return static_cast<int>(std::clamp<long>(value, INT32_MIN, INT32_MAX));
 }
 
-std::string IniFile::GetText(std::string_view section, std::string_view name, std::string_view defaultValue) const
+std::string IniFile::GetText(
+    std::string_view section, std::string_view name, std::string_view defaultValue) const
 {
     return Find(section, name).value_or(std::string(defaultValue));
 }

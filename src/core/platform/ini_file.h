@@ -20,7 +20,8 @@ public:
     // The leading integer of the value (as the platform's profile reader takes it: "12abc" is 12,
     // a value without digits is 0); the default when the name is missing.
     int GetInt(std::string_view section, std::string_view name, int defaultValue) const;
-    std::string GetText(std::string_view section, std::string_view name, std::string_view defaultValue = {}) const;
+    std::string GetText(
+        std::string_view section, std::string_view name, std::string_view defaultValue = {}) const;
     std::optional<std::string> Find(std::string_view section, std::string_view name) const;
 
 private:

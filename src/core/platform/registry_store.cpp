@@ -31,11 +31,21 @@ void AppendQuoted(std::string& out, std::string_view text)
     for (const char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '"': out += "\\\""; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (c < 0x20 || c == 0x7f) {
                 out += "\\x";
@@ -75,11 +85,21 @@ std::optional<std::string> ReadQuoted(std::string_view& line)
         if (++i >= line.size())
             return std::nullopt;
         switch (line[i]) {
-        case '\\': text += '\\'; break;
-        case '"': text += '"'; break;
-        case 'n': text += '\n'; break;
-        case 'r': text += '\r'; break;
-        case 't': text += '\t'; break;
+        case '\\':
+            text += '\\';
+            break;
+        case '"':
+            text += '"';
+            break;
+        case 'n':
+            text += '\n';
+            break;
+        case 'r':
+            text += '\r';
+            break;
+        case 't':
+            text += '\t';
+            break;
         case 'x': {
             if (i + 2 >= line.size())
                 return std::nullopt;
@@ -91,7 +111,8 @@ std::optional<std::string> ReadQuoted(std::string_view& line)
             i += 2;
             break;
         }
-        default: return std::nullopt;
+        default:
+            return std::nullopt;
         }
     }
     if (i >= line.size())
@@ -254,7 +275,8 @@ std::optional<int32_t> RegistryStore::ReadDword(std::string_view key, std::strin
     return std::nullopt;
 }
 
-std::optional<std::string> RegistryStore::ReadText(std::string_view key, std::string_view name, Hive hive) const
+std::optional<std::string> RegistryStore::ReadText(
+    std::string_view key, std::string_view name, Hive hive) const
 {
     std::lock_guard lock(mutex);
     const Keys& keys = HiveKeys(hive);

@@ -36,8 +36,10 @@ public:
     static std::filesystem::path DefaultMachineFile();
 
     bool KeyExists(std::string_view key, Hive hive = Hive::CurrentUser) const;
-    std::optional<int32_t> ReadDword(std::string_view key, std::string_view name, Hive hive = Hive::CurrentUser) const;
-    std::optional<std::string> ReadText(std::string_view key, std::string_view name, Hive hive = Hive::CurrentUser) const;
+    std::optional<int32_t> ReadDword(
+        std::string_view key, std::string_view name, Hive hive = Hive::CurrentUser) const;
+    std::optional<std::string> ReadText(
+        std::string_view key, std::string_view name, Hive hive = Hive::CurrentUser) const;
 
     // Writes to the user's hive, creating the key when missing. False when the file could not be
     // written; the previous settings are then unchanged on disk and in memory.

@@ -24,8 +24,8 @@ public:
     virtual void Post(std::function<void()> task) = 0;
     virtual void OpenUrl(const std::string& url) = 0;
     // Lets the user choose a file to write; nullopt when cancelled.
-    virtual std::optional<std::string> ChooseSaveFile(const std::string& title, const std::string& suggestedName,
-        const std::string& filter)
+    virtual std::optional<std::string> ChooseSaveFile(
+        const std::string& title, const std::string& suggestedName, const std::string& filter)
         = 0;
 };
 

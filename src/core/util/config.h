@@ -14,9 +14,9 @@ struct Config {
     static constexpr const char* DefaultServiceHost = "127.0.0.1:8470";
 
     std::string serviceHost = DefaultServiceHost; // host[:port] of the service host (plain HTTP)
-    std::string secureHost = DefaultServiceHost;  // host[:port] of the lesson host
-    std::string quoteHost;                        // quote service; empty = not used
-    std::string quoteKey;                         // quote service key; empty = not used
+    std::string secureHost = DefaultServiceHost; // host[:port] of the lesson host
+    std::string quoteHost; // quote service; empty = not used
+    std::string quoteKey; // quote service key; empty = not used
     std::string webLogPage = "http://127.0.0.1:8470/blog.html";
     std::string manualPage = "http://127.0.0.1:8470/manual.html";
     std::string videoPage = "http://127.0.0.1:8470/video.html";

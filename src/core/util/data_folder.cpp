@@ -53,8 +53,8 @@ int SeedMissingFiles(const fs::path& seed, const fs::path& folder)
     if (!fs::is_directory(seed, error))
         return 0;
     int copied = 0;
-    for (auto it = fs::recursive_directory_iterator(seed, error); !error && it != fs::recursive_directory_iterator();
-         it.increment(error)) {
+    for (auto it = fs::recursive_directory_iterator(seed, error);
+         !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
         const fs::path target = folder / fs::relative(it->path(), seed, error);
         if (error)
             break;

@@ -62,7 +62,8 @@ std::string FormatDateAt(DateValue date, int style, int referenceOffsetSeconds, 
 // Always begins with one blank: " 12:30 am", " 13:05:00".
 std::string FormatTime(DateValue date, Clock clock);
 std::string FormatDateTime(DateValue date, int style, Clock clock, int referenceOffsetSeconds = 0);
-std::string FormatDateTimeAt(DateValue date, int style, Clock clock, int referenceOffsetSeconds, std::time_t now);
+std::string FormatDateTimeAt(
+    DateValue date, int style, Clock clock, int referenceOffsetSeconds, std::time_t now);
 // Now as "2007-12-05  1:05 pm" (style 2, twelve-hour clock).
 std::string NowText();
 

@@ -13,7 +13,10 @@ class RandomSource {
 public:
     static constexpr int MaxValue = 0x7FFF;
 
-    explicit RandomSource(uint32_t seed = 1) : state(seed) { }
+    explicit RandomSource(uint32_t seed = 1)
+        : state(seed)
+    {
+    }
 
     void Seed(uint32_t seed);
     int Next();

@@ -31,7 +31,8 @@ QWidget* MakeArea(QWidget* parent, const char* objectName, const char* caption, 
 
 } // namespace
 
-MainWindow::MainWindow(const WindowPlacement& placement, QWidget* parent) : QWidget(parent)
+MainWindow::MainWindow(const WindowPlacement& placement, QWidget* parent)
+    : QWidget(parent)
 {
     setWindowTitle(Title);
     setWindowIcon(ProgramIcon());
@@ -45,7 +46,8 @@ MainWindow::MainWindow(const WindowPlacement& placement, QWidget* parent) : QWid
 void MainWindow::ApplyPlacement(const WindowPlacement& placement)
 {
     const int width = placement.width && placement.height ? *placement.width : WindowPlacement::DefaultWidth;
-    const int height = placement.width && placement.height ? *placement.height : WindowPlacement::DefaultHeight;
+    const int height
+        = placement.width && placement.height ? *placement.height : WindowPlacement::DefaultHeight;
     resize(width, height);
     if (placement.x0) {
         move(*placement.x0, placement.y0.value_or(0));
@@ -53,14 +55,16 @@ void MainWindow::ApplyPlacement(const WindowPlacement& placement)
     }
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect available = screen->availableGeometry();
-        move(available.x() + (available.width() - width) / 2, available.y() + (available.height() - height) / 2);
+        move(available.x() + (available.width() - width) / 2,
+            available.y() + (available.height() - height) / 2);
     }
 }
 
 void MainWindow::LayOutChildren()
 {
     const FrameLayout layout = FrameLayout::ForClient(width(), height());
-    const auto place = [](QWidget* widget, const FrameRect& r) { widget->setGeometry(r.x, r.y, r.width, r.height); };
+    const auto place
+        = [](QWidget* widget, const FrameRect& r) { widget->setGeometry(r.x, r.y, r.width, r.height); };
     place(header, layout.header);
     place(chart, layout.chart);
     place(panel, layout.panel);

@@ -24,8 +24,8 @@ QPixmap DrawIcon(int size)
     struct Candle {
         double x, low, high, open, close;
     };
-    const Candle candles[] = { { 14, 50, 30, 46, 36 }, { 26, 44, 24, 38, 28 }, { 38, 40, 18, 24, 34 },
-        { 50, 30, 10, 28, 14 } };
+    const Candle candles[]
+        = { { 14, 50, 30, 46, 36 }, { 26, 44, 24, 38, 28 }, { 38, 40, 18, 24, 34 }, { 50, 30, 10, 28, 14 } };
     for (const Candle& c : candles) {
         const bool up = c.close < c.open;
         const QColor colour = up ? QColor(0, 192, 0) : QColor(220, 60, 60);
@@ -33,7 +33,8 @@ QPixmap DrawIcon(int size)
         painter.drawLine(QPointF(c.x * s, c.low * s), QPointF(c.x * s, c.high * s));
         painter.setPen(Qt::NoPen);
         painter.setBrush(colour);
-        painter.drawRect(QRectF((c.x - 4) * s, std::min(c.open, c.close) * s, 8 * s, std::abs(c.open - c.close) * s));
+        painter.drawRect(
+            QRectF((c.x - 4) * s, std::min(c.open, c.close) * s, 8 * s, std::abs(c.open - c.close) * s));
     }
 
     // The vane: an arrow across the top pointing up and to the right.

@@ -1,9 +1,8 @@
 // The core must build without Qt: nothing under src/core may include a Qt header.
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <regex>
 #include <string>
 #include <vector>

@@ -1,5 +1,4 @@
 #include "core/platform/ini_file.h"
-
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -40,9 +39,11 @@ TEST_P(IniFileInts, ReadsIntegersBySectionAndName)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IniFileInts,
-    ::testing::Values(IntCase { "Plain", "DeriZ", "Ticks", 5, 12 }, IntCase { "Negative", "DeriZ", "Negative", 0, -4 },
+    ::testing::Values(IntCase { "Plain", "DeriZ", "Ticks", 5, 12 },
+        IntCase { "Negative", "DeriZ", "Negative", 0, -4 },
         IntCase { "LeadingDigitsOnly", "DeriZ", "Trailing", 0, 7 },
-        IntCase { "NoDigitsIsZero", "DeriZ", "Word", 5, 0 }, IntCase { "EmptyIsZero", "DeriZ", "Empty", 5, 0 },
+        IntCase { "NoDigitsIsZero", "DeriZ", "Word", 5, 0 },
+        IntCase { "EmptyIsZero", "DeriZ", "Empty", 5, 0 },
         IntCase { "MissingNameGivesDefault", "DeriZ", "Nothing", 5, 5 },
         IntCase { "MissingSectionGivesDefault", "Nowhere", "Ticks", 8, 8 },
         IntCase { "CaseDoesNotMatter", "ROVARUDA", "Period", 1, 30 }),

@@ -1,9 +1,7 @@
 #include "core/platform/instance_lock.h"
-
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 

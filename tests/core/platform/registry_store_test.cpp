@@ -1,9 +1,7 @@
 #include "core/platform/registry_store.h"
-
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 

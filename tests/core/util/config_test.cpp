@@ -1,5 +1,4 @@
 #include "core/util/config.h"
-
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +31,8 @@ TEST(Config, TheFileSetsValuesAndTheEnvironmentOverridesThem)
     ClearedEnvironment clean;
     TempDir dir;
     const auto file = dir.Write("tickvane.conf",
-        "[services]\nhost = 127.0.0.1:9000\nsecureHost=127.0.0.1:9001\n[quotes]\nhost=127.0.0.1:9002\nkey=abc\n"
+        "[services]\nhost = "
+        "127.0.0.1:9000\nsecureHost=127.0.0.1:9001\n[quotes]\nhost=127.0.0.1:9002\nkey=abc\n"
         "[support]\nemail=help@example.invalid\n");
     Config config = Config::Load(file);
     EXPECT_EQ(config.serviceHost, "127.0.0.1:9000");
@@ -52,7 +52,8 @@ TEST(Config, TheFileSetsValuesAndTheEnvironmentOverridesThem)
 TEST(Config, TheShippedFileReadsAsTheDefaults)
 {
     ClearedEnvironment clean;
-    const Config shipped = Config::Load(std::filesystem::path(TICKVANE_SOURCE_DIR) / "resources/data/tickvane.conf");
+    const Config shipped
+        = Config::Load(std::filesystem::path(TICKVANE_SOURCE_DIR) / "resources/data/tickvane.conf");
     const Config defaults;
     EXPECT_EQ(shipped.serviceHost, defaults.serviceHost);
     EXPECT_EQ(shipped.secureHost, defaults.secureHost);

@@ -1,9 +1,7 @@
 #include "core/util/data_folder.h"
-
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 namespace tickvane {

@@ -1,10 +1,8 @@
 #include "core/util/debug_log.h"
-
 #include "support/temp_dir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
 #include <regex>
 #include <sstream>
 #include <thread>

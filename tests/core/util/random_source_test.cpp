@@ -1,7 +1,6 @@
 #include "core/util/random_source.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace tickvane {

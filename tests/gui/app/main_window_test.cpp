@@ -6,9 +6,8 @@
 #include <QScreen>
 #include <QTest>
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <ostream>
 
 QT_BEGIN_NAMESPACE
@@ -54,7 +53,8 @@ TEST(MainWindow, WithoutStoredPlacementIsNineHundredBySevenHundredAndCentred)
     EXPECT_EQ(window.size(), QSize(900, 700));
     EXPECT_FALSE(window.windowIcon().isNull());
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_EQ(window.pos(), QPoint(screen.x() + (screen.width() - 900) / 2, screen.y() + (screen.height() - 700) / 2))
+    EXPECT_EQ(window.pos(),
+        QPoint(screen.x() + (screen.width() - 900) / 2, screen.y() + (screen.height() - 700) / 2))
         << "screen " << screen.width() << "x" << screen.height() << " window at " << window.pos().x() << ","
         << window.pos().y();
 
