@@ -24,7 +24,7 @@ TempDir::~TempDir()
 
 std::filesystem::path TempDir::Write(const std::string& name, const std::string& content) const
 {
-    const std::filesystem::path file = path / name;
+    std::filesystem::path file = path / name;
     std::filesystem::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << content;

@@ -131,7 +131,7 @@ std::filesystem::path FromEnvOrHome(const char* variable, const char* homeRelati
 
 } // namespace
 
-RegistryStore::RegistryStore(std::filesystem::path userFile, std::filesystem::path machineFile)
+RegistryStore::RegistryStore(std::filesystem::path userFile, const std::filesystem::path& machineFile)
     : userFile(std::move(userFile))
 {
     userKeys = LoadHive(this->userFile, true);

@@ -28,7 +28,7 @@ public:
     static constexpr const char* MachineFileName = "machine.reg";
 
     // A store over explicit files; an empty machine path means no machine-wide values.
-    explicit RegistryStore(std::filesystem::path userFile, std::filesystem::path machineFile = {});
+    explicit RegistryStore(std::filesystem::path userFile, const std::filesystem::path& machineFile = {});
 
     // The user's hive in $XDG_CONFIG_HOME/Morrowgate (or ~/.config/Morrowgate) and the machine's
     // in /etc/xdg/Morrowgate.

@@ -41,7 +41,7 @@ fs::path ResourceDataPath()
     if (auto resources = FromEnv("TICKVANE_RESOURCES"))
         return *resources;
     std::error_code error;
-    const fs::path installed = ProgramFolder() / ".." / "share" / "tickvane" / "data";
+    fs::path installed = ProgramFolder() / ".." / "share" / "tickvane" / "data";
     if (fs::is_directory(installed, error))
         return installed;
     return TICKVANE_SOURCE_RESOURCES;

@@ -70,6 +70,7 @@ TEST(DebugLog, LinesFromManyThreadsNeverInterleave)
     DebugLog log;
     ASSERT_TRUE(log.Open(file));
     std::vector<std::thread> threads;
+    threads.reserve(4);
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([&log, t] {
             for (int i = 0; i < 200; ++i)

@@ -33,6 +33,7 @@ TEST(RandomSource, ReseedingRestartsTheSequence)
 {
     RandomSource source(7);
     std::vector<int> first;
+    first.reserve(5);
     for (int i = 0; i < 5; ++i)
         first.push_back(source.Next());
     source.Seed(7);
