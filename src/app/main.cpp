@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 
@@ -39,6 +40,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tickvane");
     QApplication::setOrganizationName("Morrowgate");
+    // Qt adopts the user's locale for the C library; numbers in files and on the wire are always
+    // written with a decimal point, so the C library's number formatting stays in the "C" locale.
+    std::setlocale(LC_NUMERIC, "C");
 
     RegistryStore registry(RegistryStore::DefaultUserFile(), RegistryStore::DefaultMachineFile());
     RandomSource::SeedProcessFromClock();

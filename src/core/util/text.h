@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tickvane {
+
+// The fields of a line split at every `separator`; an empty line has one empty field.
+std::vector<std::string_view> SplitFields(std::string_view line, char separator);
+
+// The lines of a text file without their line ends ("\n" or "\r\n"); each line is cut to at
+// most `maxLength` characters. nullopt when the file cannot be opened.
+std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::path& file, size_t maxLength);
+
+// A decimal number the way the data files write it, independent of the user's locale. Leading
+// blanks are skipped and trailing text is ignored; nullopt without a number.
+std::optional<double> ParseDecimal(std::string_view text);
+
+// ASCII case-insensitive comparison.
+bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+
+} // namespace tickvane
