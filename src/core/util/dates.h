@@ -38,10 +38,20 @@ extern const char* const RelativeWords[9];
 // "jan" … "dec", index 0 = January; matched without regard to case when parsing.
 extern const char* const ParseMonthNames[12];
 
+// Gregorian calendar: leap years divisible by 4, and not by 100 unless by 400.
+bool IsLeapYear(int year);
+// Days of month 1–12 of a year; 0 for any other month.
+int DaysInMonth(int year, int month);
+// The record one calendar day later or earlier, wrapping months, years and the weekday. The time of
+// day is kept.
+CalendarRecord NextDay(CalendarRecord record);
+CalendarRecord PreviousDay(CalendarRecord record);
+
 // Local calendar record of a date value; 0 gives an all-zero record.
 CalendarRecord ToCalendar(DateValue date);
 // Date value of a calendar record (milliseconds and weekday ignored), through mktime with the
-// daylight-saving flag left to the platform.
+// daylight-saving flag left to the platform, which also normalises fields out of range. 0 when the
+// moment lies outside the signed 32-bit range.
 DateValue FromCalendar(const CalendarRecord& record);
 // The local clock as a calendar record.
 CalendarRecord LocalNow();
@@ -59,7 +69,8 @@ DateValue TomorrowAt(std::time_t now);
 // the reference day, the local day of now − referenceOffsetSeconds). Date 0 gives "".
 std::string FormatDate(DateValue date, int style, int referenceOffsetSeconds = 0);
 std::string FormatDateAt(DateValue date, int style, int referenceOffsetSeconds, std::time_t now);
-// Always begins with one blank: " 12:30 am", " 13:05:00".
+// Always begins with one blank, the hour padded to two places in the twelve-hour form:
+// " 12:30 am", "  1:05 pm", " 13:05:00". Date 0 gives "".
 std::string FormatTime(DateValue date, Clock clock);
 std::string FormatDateTime(DateValue date, int style, Clock clock, int referenceOffsetSeconds = 0);
 std::string FormatDateTimeAt(
@@ -68,10 +79,13 @@ std::string FormatDateTimeAt(
 std::string NowText();
 
 // Dates as users and price files write them: "today", "2007-12-05", "05-Dec-07", "12/05/07",
-// "20071205". Local midnight of that day, 0 on failure.
+// "20071205". Local midnight of that day, 0 on failure: a day the month does not have, or a day
+// outside the signed 32-bit range (1901-12-14 … 2038-01-18). Anything after the day's number is
+// ignored ("2012-03-05 09:30"), as is anything from an embedded NUL on. Thread-safe, no heap.
 DateValue ParseDate(std::string_view text);
 DateValue ParseDateAt(std::string_view text, std::time_t now);
-// "2007-12-05 13:05", "2007-12-05 1:05:30 PM". 0 on failure.
+// "2007-12-05 13:05", "2007-12-05 1:05:30 PM". 0 on failure, on a field out of range and on a
+// moment before 1970-01-01 00:00:01 UTC or beyond the 32-bit range.
 DateValue ParseDateTime(std::string_view text);
 
 } // namespace tickvane
