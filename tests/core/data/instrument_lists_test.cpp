@@ -3,6 +3,7 @@
 #include "support/recording_ui_host.h"
 #include "support/temp_dir.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace tickvane {
@@ -184,6 +185,34 @@ TEST(InstrumentLists, OverlongAndWindowsLinesStayOneEntryEach)
     EXPECT_EQ(lists.WholeMarket()[0].name, "JPMorgan Chase & Co");
     EXPECT_EQ(lists.WholeMarket()[1].name.size(), 4000u - 10u);
     EXPECT_EQ(lists.WholeMarket()[2].symbol, "IBM");
+}
+
+} // namespace
+} // namespace tickvane
+
+namespace tickvane {
+namespace {
+
+TEST(InstrumentLists, TheShippedListsAreConsistent)
+{
+    InstrumentLists lists;
+    lists.Load(std::filesystem::path(TICKVANE_SOURCE_DIR) / "resources/data");
+    EXPECT_EQ(lists.Dow30().size(), 30u);
+    EXPECT_GE(lists.Nasdaq100().size(), 100u);
+    EXPECT_GE(lists.WholeMarket().size(), 600u);
+    for (const auto& member : lists.Dow30()) {
+        EXPECT_FALSE(lists.GroupBySymbol(member.symbol).empty()) << member.symbol;
+        EXPECT_EQ(lists.NameBySymbol(member.symbol), member.name) << member.symbol;
+    }
+    for (const auto& entry : lists.WholeMarket())
+        EXPECT_FALSE(entry.symbol.empty());
+    const auto& groups = lists.GroupNames();
+    for (const auto& entry : lists.WholeMarket()) {
+        if (!entry.group.empty()) {
+            EXPECT_NE(std::find(groups.begin(), groups.end(), entry.group), groups.end()) << entry.group;
+        }
+    }
+    EXPECT_EQ(lists.NameBySymbol("AAPL"), "Apple Inc");
 }
 
 } // namespace
