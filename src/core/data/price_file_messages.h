@@ -1,0 +1,16 @@
+#pragma once
+
+namespace tickvane::price_messages {
+
+// The texts the price readers show, all in boxes captioned "Error".
+inline constexpr const char* Caption = "Error";
+inline constexpr const char* UnableToOpenFile = "Unable to open file.";
+inline constexpr const char* NoData = "Error- file has no data.";
+inline constexpr const char* NoLineEnd = "Error while loading data.  Unable to find EOLN in input data.";
+inline constexpr const char* InvalidFormat = "Error- invalid file format.";
+inline constexpr const char* InvalidHeadings = "Invalid column headings in file, cannot load in data.";
+inline constexpr const char* RangeAfterEnd
+    = "Error- attempted to trade in a range that occurs after the end of the file.";
+inline constexpr const char* PreviewNoData = "Error- file has no data (2).";
+
+} // namespace tickvane::price_messages
