@@ -11,6 +11,9 @@ namespace tickvane::cli {
 using Arguments = std::span<char*>;
 
 int RunDate(Arguments args);
+int RunInspect(Arguments args);
+int RunExport(Arguments args);
+int RunConvert(Arguments args);
 
 // Prints "tickvane-cli: <message>" to standard error and returns 2.
 int UsageError(std::string_view message);

@@ -26,6 +26,9 @@ constexpr Command Commands[] = {
         "date format EPOCH STYLE [--ref-offset SECONDS] | date time EPOCH [--12h] | "
         "date parse TEXT | date parse-datetime TEXT",
         RunDate },
+    { "inspect", "inspect FILE [--start DATE] [--end DATE]", RunInspect },
+    { "export", "export FILE OUT", RunExport },
+    { "convert", "convert FILE OUT.raw", RunConvert },
 };
 
 void PrintUsage(std::FILE* out)

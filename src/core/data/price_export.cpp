@@ -16,17 +16,18 @@ std::string SuggestedExportName(const std::string& symbol, bool hasTime)
     return name;
 }
 
-ExportStatus WriteExportFile(
+ExportResult WriteExportFile(
     const std::filesystem::path& path, const std::vector<PriceBar>& bars, bool hasTime)
 {
     std::FILE* file = std::fopen(path.c_str(), "w");
     if (!file)
-        return ExportStatus::CannotOpen;
+        return {};
     bool written = std::fputs(hasTime ? "Date\tTime\tOpen\tHigh\tLow\tClose\tVolume\n"
                                       : "Date\tOpen\tHigh\tLow\tClose\tVolume\n",
                        file)
         >= 0;
     const size_t first = bars.size() >= 2 && bars[0].time == bars[1].time ? 1 : 0;
+    ExportResult result;
     for (size_t i = first; i < bars.size() && written; ++i) {
         const PriceBar& bar = bars[i];
         const std::string date = FormatDate(bar.time, 2);
@@ -44,7 +45,9 @@ ExportStatus WriteExportFile(
     }
     // A failed write (a full disk) must not pass for a finished export.
     written = std::fclose(file) == 0 && written;
-    return written ? ExportStatus::Ok : ExportStatus::WriteFailed;
+    result.status = written ? ExportStatus::Ok : ExportStatus::WriteFailed;
+    result.rows = written ? bars.size() - first : 0;
+    return result;
 }
 
 void ExportPrices(const PriceSeries& series, UiHost& ui)
@@ -57,7 +60,7 @@ void ExportPrices(const PriceSeries& series, UiHost& ui)
         SuggestedExportName(series.symbol, series.hasTime), export_messages::Filter);
     if (!path)
         return;
-    switch (WriteExportFile(*path, series.bars, series.hasTime)) {
+    switch (WriteExportFile(*path, series.bars, series.hasTime).status) {
     case ExportStatus::Ok:
         break;
     case ExportStatus::CannotOpen:

@@ -25,11 +25,16 @@ std::string SuggestedExportName(const std::string& symbol, bool hasTime);
 
 enum class ExportStatus { Ok, CannotOpen, WriteFailed };
 
+struct ExportResult {
+    ExportStatus status = ExportStatus::CannotOpen;
+    size_t rows = 0; // bar lines written
+};
+
 // Writes the bars as a tab-separated table the price file loader reads back: a heading, then one
 // line per bar with the date (year-month-day), with times of day the twenty-four-hour time (which
 // begins with a blank), open, high, low and close with six decimals, and the volume. When the
 // first two bars share a time the first is left out. Times are local.
-ExportStatus WriteExportFile(
+ExportResult WriteExportFile(
     const std::filesystem::path& path, const std::vector<PriceBar>& bars, bool hasTime);
 
 // The "Export Stock Data..." command: every bar of the series, including those after `current`,

@@ -244,6 +244,7 @@ bool LoadPriceFile(PriceSeries& series, const LoadRequest& request, std::stop_to
         }
         series.phase = 1;
     }
+    series.SetLoadSucceeded(result == Result::Ok);
     series.loadState.store(PriceSeries::LoadState::Idle);
     if (UiHost* ui = series.Ui()) {
         PriceSeries* target = &series;

@@ -70,6 +70,7 @@ void PriceSeries::LoadFile(
     // worker's first step.
     progress.store(0);
     loadState.store(LoadState::LoadingFile);
+    loadSucceeded.store(false);
     {
         std::lock_guard guard(loadMutex);
         loadRunning = true;

@@ -66,6 +66,9 @@ public:
         std::optional<std::string> displayName = std::nullopt);
     // Waits, at most `bound`, until no file load runs; true when none does.
     bool WaitForLoad(std::chrono::milliseconds bound);
+    // Whether the last file load that ended succeeded.
+    bool LoadSucceeded() const { return loadSucceeded.load(); }
+    void SetLoadSucceeded(bool ok) { loadSucceeded.store(ok); }
     // Decimals to print prices with: `decimals` when known, else 2 for stocks and by tickSize
     // for futures and forex (below 0.001: 4, below 0.03: 3, else 2).
     int32_t PriceDecimals() const;
@@ -163,6 +166,7 @@ private:
     std::mutex loadMutex;
     std::condition_variable loadEnded;
     bool loadRunning = false;
+    std::atomic<bool> loadSucceeded { false };
     std::jthread loader;
 };
 
