@@ -155,6 +155,8 @@ Result LoadText(const LoadRequest& request, const ErrorReporter& report, std::at
 
     if (request.hooks.betweenScans)
         request.hooks.betweenScans();
+    if (stop.stop_requested())
+        return Result::Stopped;
 
     const int64_t skip = std::max<int64_t>(0, startRow - HistoryRowLimit);
     const int64_t wanted = endRow + 1 - skip;
@@ -177,6 +179,8 @@ Result LoadText(const LoadRequest& request, const ErrorReporter& report, std::at
             continue;
         const int32_t percent = static_cast<int32_t>(row * 100 / total);
         if (percent != lastProgress) {
+            if (stop.stop_requested())
+                return Result::Stopped;
             lastProgress = percent;
             progress.store(percent);
             report.Repaint();
