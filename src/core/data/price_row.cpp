@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -41,14 +42,70 @@ int32_t ClampToInt32(int64_t value)
         std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
+// Year, month and day of a text in exactly the form "YYYY-MM-DD" with a real day.
+bool PlainIsoDate(std::string_view text, int& year, int& month, int& day)
+{
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-')
+        return false;
+    int value[3] = { 0, 0, 0 };
+    const int starts[3] = { 0, 5, 8 };
+    const int lengths[3] = { 4, 2, 2 };
+    for (int part = 0; part < 3; ++part) {
+        for (int i = 0; i < lengths[part]; ++i) {
+            const char c = text[static_cast<size_t>(starts[part] + i)];
+            if (c < '0' || c > '9')
+                return false;
+            value[part] = value[part] * 10 + (c - '0');
+        }
+    }
+    year = value[0];
+    month = value[1];
+    day = value[2];
+    return year >= 1900 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month);
+}
+
+DateValue Midnight(int year, int month, int day)
+{
+    char text[16];
+    std::snprintf(text, sizeof(text), "%04d-%02d-%02d", year, month, day);
+    return ParseDate(text);
+}
+
 } // namespace
+
+std::optional<DateValue> DateCache::FromMonth(int year, int month, int day)
+{
+    constexpr int64_t Day = 86400;
+    const int key = year * 12 + month - 1;
+    if (key != monthKey) {
+        monthKey = key;
+        const int length = DaysInMonth(year, month);
+        const DateValue first = Midnight(year, month, 1);
+        const DateValue middle = Midnight(year, month, 15);
+        const DateValue next = month == 12 ? Midnight(year + 1, 1, 1) : Midnight(year, month + 1, 1);
+        const bool firstClean = first != 0 && middle != 0 && middle - static_cast<int64_t>(first) == 14 * Day;
+        const bool secondClean
+            = middle != 0 && next != 0 && next - static_cast<int64_t>(middle) == (length - 14) * Day;
+        firstHalf = firstClean ? first : 0;
+        secondHalf = secondClean ? middle : 0;
+    }
+    if (day < 15 && firstHalf != 0)
+        return static_cast<DateValue>(firstHalf + (day - 1) * Day);
+    if (day >= 15 && secondHalf != 0)
+        return static_cast<DateValue>(secondHalf + (day - 15) * Day);
+    return std::nullopt;
+}
 
 DateValue DateCache::Get(std::string_view text)
 {
     if (filled && text == lastText)
         return lastValue;
+    int year = 0, month = 0, day = 0;
+    std::optional<DateValue> value;
+    if (PlainIsoDate(text, year, month, day))
+        value = FromMonth(year, month, day);
     lastText.assign(text);
-    lastValue = ParseDate(text);
+    lastValue = value ? *value : ParseDate(text);
     filled = true;
     return lastValue;
 }

@@ -11,17 +11,25 @@
 
 namespace tickvane {
 
-// ParseDate in front of a one-entry memory: the rows of one day share one date text, and turning a
-// date text into a value (mktime) costs more than everything else in a row, so each run of equal
-// texts is converted once.
+// ParseDate with a memory, because turning a date text into a value (mktime) costs more than
+// everything else in a row. The rows of one day share one date text, so a repeated text is
+// converted once. Daily tables have a new text on every row: for the plain "YYYY-MM-DD" form the
+// local midnights of a month are counted on from the 1st and the 15th, after checking with three
+// conversions that no change of daylight-saving time falls inside that half-month (else each day
+// of it is converted on its own). The results are those of ParseDate.
 class DateCache {
 public:
     DateValue Get(std::string_view text);
 
 private:
+    std::optional<DateValue> FromMonth(int year, int month, int day);
+
     std::string lastText;
     DateValue lastValue = 0;
     bool filled = false;
+    int monthKey = -1; // year * 12 + month of the anchors below
+    DateValue firstHalf = 0; // midnight of the 1st when days 1–14 are 86,400 s apart, else 0
+    DateValue secondHalf = 0; // midnight of the 15th when days 15–end are, else 0
 };
 
 // Seconds after midnight of a time-of-day text: "9:30", "09:30:15", "0930", "9:30 PM", or a date

@@ -146,6 +146,29 @@ TEST_F(ReadRowTest, RowTimeSkipsTheClockForRowsLongBeforeTheMark)
     EXPECT_EQ(reader.RowTime("junk,09:30,1\n"), std::nullopt);
 }
 
+TEST(DateCache, AgreesWithParseDateOnEveryDayInZonesWithOddTransitions)
+{
+    // São Paulo moved its clocks at midnight, Lord Howe by half an hour, Casablanca twice a year
+    // around Ramadan; the cache must give exactly what ParseDate gives on every day.
+    for (const char* zone : { "America/New_York", "America/Sao_Paulo", "Australia/Lord_Howe",
+             "Africa/Casablanca", "Europe/London", "UTC" }) {
+        ScopedEnv tz("TZ", zone);
+        DateCache cache;
+        for (int year = 1995; year <= 2037; ++year) {
+            for (int month = 1; month <= 12; ++month) {
+                for (int day = 1; day <= DaysInMonth(year, month); ++day) {
+                    char text[16];
+                    std::snprintf(text, sizeof(text), "%04d-%02d-%02d", year, month, day);
+                    ASSERT_EQ(cache.Get(text), ParseDate(text)) << zone << " " << text;
+                }
+            }
+        }
+        EXPECT_EQ(cache.Get("2012-02-30"), ParseDate("2012-02-30")) << zone;
+        EXPECT_EQ(cache.Get("2038-12-01"), 0) << zone;
+        EXPECT_EQ(cache.Get("05-Dec-07"), ParseDate("05-Dec-07")) << zone;
+    }
+}
+
 TEST(DateCache, ConvertsEachRunOfOneTextOnce)
 {
     DateCache cache;
