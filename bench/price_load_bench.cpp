@@ -1,7 +1,7 @@
 // Speed and memory of the price readers on realistic files: the full load of a 1,000,000-row
 // one-minute file (start two thirds in, end at the last row), its preview, and the parse of a
-// 6,000-row daily download. The files are generated on first use into $TICKVANE_BENCH_DATA
-// (default: a folder under the system's temporary folder) and reused after that.
+// 6,000-row daily download. The minute file is written at the start of every run into
+// $TICKVANE_BENCH_DATA (default: a folder under the system's temporary folder).
 
 #include "core/data/price_file_loader.h"
 #include "core/data/price_file_preview.h"
@@ -33,8 +33,7 @@ struct Files {
     std::string dailyText;
 };
 
-// Generated once per process; the minute file is rewritten every run so its start and end are
-// known without reading it.
+// Generated once per process, so the start and end times are known without reading the file.
 const Files& TheFiles()
 {
     static const Files files = [] {
