@@ -66,7 +66,7 @@ bool PlainIsoDate(std::string_view text, int& year, int& month, int& day)
 
 DateValue Midnight(int year, int month, int day)
 {
-    char text[16];
+    char text[48];
     std::snprintf(text, sizeof(text), "%04d-%02d-%02d", year, month, day);
     return ParseDate(text);
 }

@@ -157,7 +157,7 @@ TEST(DateCache, AgreesWithParseDateOnEveryDayInZonesWithOddTransitions)
         for (int year = 1995; year <= 2037; ++year) {
             for (int month = 1; month <= 12; ++month) {
                 for (int day = 1; day <= DaysInMonth(year, month); ++day) {
-                    char text[16];
+                    char text[48];
                     std::snprintf(text, sizeof(text), "%04d-%02d-%02d", year, month, day);
                     ASSERT_EQ(cache.Get(text), ParseDate(text)) << zone << " " << text;
                 }
