@@ -10,6 +10,17 @@
 
 namespace tickvane::test {
 
+// The texts of the boxes shown so far, each checked to carry the caption "Error".
+inline std::vector<std::string> ErrorTexts(const RecordingUiHost& ui)
+{
+    std::vector<std::string> texts;
+    for (const auto& box : ui.Boxes()) {
+        EXPECT_EQ(box.caption, "Error");
+        texts.push_back(box.text);
+    }
+    return texts;
+}
+
 // A series with a recording UiHost, loaded through LoadFile as the program does it: the loader
 // thread is awaited (with a bound) and then the posted tasks run as the UI thread would run them.
 struct LoadedSeries {
@@ -38,15 +49,7 @@ struct LoadedSeries {
         return ok;
     }
 
-    std::vector<std::string> Messages() const
-    {
-        std::vector<std::string> texts;
-        for (const auto& box : ui.Boxes()) {
-            EXPECT_EQ(box.caption, "Error");
-            texts.push_back(box.text);
-        }
-        return texts;
-    }
+    std::vector<std::string> Messages() const { return ErrorTexts(ui); }
 };
 
 } // namespace tickvane::test

@@ -124,12 +124,7 @@ TEST_F(PriceExportTest, TheCommandsMessages)
             series.bars = { { march5, 1, 1, 1, 1, 1 } };
         ui.nextSaveFile = c.chosen;
         ExportPrices(series, ui);
-        std::vector<std::string> texts;
-        for (const auto& box : ui.Boxes()) {
-            EXPECT_EQ(box.caption, "Error");
-            texts.push_back(box.text);
-        }
-        EXPECT_EQ(texts, c.messages) << c.name;
+        EXPECT_EQ(test::ErrorTexts(ui), c.messages) << c.name;
     }
 }
 

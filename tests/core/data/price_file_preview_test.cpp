@@ -1,5 +1,6 @@
 #include "core/data/price_file_messages.h"
 #include "core/data/price_file_preview.h"
+#include "load_helper.h"
 #include "support/recording_ui_host.h"
 #include "support/temp_dir.h"
 
@@ -14,16 +15,6 @@ using test::TempDir;
 
 class PreviewTest : public testing::Test {
 protected:
-    std::vector<std::string> Texts() const
-    {
-        std::vector<std::string> texts;
-        for (const auto& box : ui.Boxes()) {
-            EXPECT_EQ(box.caption, "Error");
-            texts.push_back(box.text);
-        }
-        return texts;
-    }
-
     ScopedEnv zone { "TZ", "America/New_York" };
     TempDir dir;
     RecordingUiHost ui;
@@ -40,7 +31,7 @@ TEST_F(PreviewTest, GivesTheFirstAndLastDateAndTheFlags)
     EXPECT_TRUE(series.hasTime);
     EXPECT_FALSE(series.noDate);
     EXPECT_TRUE(series.priceOnly);
-    EXPECT_TRUE(Texts().empty());
+    EXPECT_TRUE(test::ErrorTexts(ui).empty());
     EXPECT_EQ(ui.PendingPosts(), 0u) << "the preview runs on the UI thread and shows its boxes at once";
 }
 
@@ -94,10 +85,7 @@ TEST_F(PreviewTest, Messages)
         const auto file = c.content ? dir.Write("p.csv", *c.content) : dir / "missing.csv";
         const PreviewResult result = PreviewPriceFile(file, target);
         EXPECT_FALSE(result.ok) << c.name;
-        std::vector<std::string> texts;
-        for (const auto& box : host.Boxes())
-            texts.push_back(box.text);
-        EXPECT_EQ(texts, c.messages) << c.name;
+        EXPECT_EQ(test::ErrorTexts(host), c.messages) << c.name;
     }
 }
 
