@@ -1,0 +1,69 @@
+#include "core/net/form_encoding.h"
+
+namespace tickvane {
+
+namespace {
+
+    bool IsPlain(unsigned char c)
+    {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '@'
+            || c == '-' || c == '_' || c == '.';
+    }
+
+    int HexValue(char c)
+    {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    }
+
+} // namespace
+
+std::string FormEncode(std::string_view text)
+{
+    static constexpr char Digits[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        if (out.size() >= MaxFormTextLength)
+            break;
+        const auto byte = static_cast<unsigned char>(c);
+        if (IsPlain(byte)) {
+            out += c;
+        } else if (c == ' ') {
+            out += '+';
+        } else {
+            out += '%';
+            out += Digits[byte >> 4];
+            out += Digits[byte & 0x0f];
+        }
+    }
+    return out;
+}
+
+std::string FormDecode(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size() && out.size() < MaxFormTextLength; ++i) {
+        const char c = text[i];
+        if (c == '+') {
+            out += ' ';
+        } else if (static_cast<unsigned char>(c) == 0xCC) {
+            out += '@';
+        } else if (c == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0
+            && HexValue(text[i + 2]) >= 0) {
+            out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+            i += 2;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace tickvane
