@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace tickvane::server {
+
+struct ServerOptions {
+    static constexpr int DefaultPort = 8470;
+
+    std::string host = "127.0.0.1";
+    int port = DefaultPort; // 0: any free port
+    std::filesystem::path dataFolder = "server-data";
+    std::filesystem::path database = "tickvane-server.db";
+    int threads = 32;
+    bool logRequests = true;
+};
+
+struct ParsedOptions {
+    std::optional<ServerOptions> options; // nullopt: print `message` and exit
+    std::string message; // the usage error, or the help text
+    bool help = false;
+};
+
+ParsedOptions ParseServerOptions(std::span<char* const> args);
+
+std::string ServerUsage();
+
+} // namespace tickvane::server

@@ -1,0 +1,286 @@
+#include "server/service_host.h"
+
+#include "core/net/http_date.h"
+#include "core/util/format.h"
+#include "server/history_generator.h"
+
+#include <charconv>
+#include <ctime>
+#include <fstream>
+#include <httplib.h>
+#include <sys/stat.h>
+#include <thread>
+
+namespace tickvane::server {
+
+namespace {
+
+    namespace fs = std::filesystem;
+
+    constexpr size_t MaxFieldLength = 1'000;
+    constexpr size_t MaxActionLength = 32'000;
+    constexpr const char* PlainText = "text/plain";
+
+    void Answer(httplib::Response& res, int status, const std::string& body, const char* type = PlainText)
+    {
+        res.status = status;
+        res.set_content(body, type);
+    }
+
+    void NotFound(httplib::Response& res)
+    {
+        Answer(res, 404, ServiceHost::NotFoundPage, "text/html");
+    }
+
+    std::optional<int64_t> ReadInteger(const std::string& text)
+    {
+        int64_t value = 0;
+        const char* end = text.data() + text.size();
+        const auto [stop, error] = std::from_chars(text.data(), end, value);
+        if (text.empty() || error != std::errc() || stop != end)
+            return std::nullopt;
+        return value;
+    }
+
+    const char* ContentType(const fs::path& file)
+    {
+        const std::string extension = file.extension().string();
+        if (extension == ".txt" || extension == ".lst")
+            return "text/plain";
+        if (extension == ".csv")
+            return "text/csv";
+        if (extension == ".html" || extension == ".htm")
+            return "text/html";
+        if (extension == ".png")
+            return "image/png";
+        if (extension == ".gif")
+            return "image/gif";
+        if (extension == ".jpg" || extension == ".jpeg")
+            return "image/jpeg";
+        if (extension == ".wav")
+            return "audio/wav";
+        return "application/octet-stream";
+    }
+
+    // The file below `root` that a request path names, or nullopt when the path tries to leave the
+    // folder: ".." segments, backslashes, NUL bytes, or a link that points outside.
+    std::optional<fs::path> ResolveInside(const fs::path& root, const std::string& requestPath)
+    {
+        if (requestPath.empty() || requestPath[0] != '/' || requestPath.find('\0') != std::string::npos
+            || requestPath.find('\\') != std::string::npos)
+            return std::nullopt;
+        fs::path relative;
+        size_t start = 1;
+        while (start <= requestPath.size()) {
+            const size_t end = std::min(requestPath.find('/', start), requestPath.size());
+            const std::string segment = requestPath.substr(start, end - start);
+            if (segment == "..")
+                return std::nullopt;
+            if (!segment.empty() && segment != ".")
+                relative /= segment;
+            start = end + 1;
+        }
+        std::error_code error;
+        const fs::path resolved = fs::weakly_canonical(root / relative, error);
+        if (error)
+            return std::nullopt;
+        const auto [rootEnd, unused]
+            = std::mismatch(root.begin(), root.end(), resolved.begin(), resolved.end());
+        if (rootEnd != root.end())
+            return std::nullopt;
+        return resolved;
+    }
+
+} // namespace
+
+ServiceHost::ServiceHost(ServerOptions options, std::FILE* log)
+    : options(std::move(options))
+    , log(log)
+    , server(std::make_unique<httplib::Server>())
+{
+}
+
+ServiceHost::~ServiceHost()
+{
+    Stop();
+}
+
+bool ServiceHost::Open(std::string& message)
+{
+    std::error_code error;
+    fs::create_directories(options.dataFolder, error);
+    dataRoot = fs::canonical(options.dataFolder, error);
+    if (error) {
+        message = "cannot use the data folder " + options.dataFolder.string() + ": " + error.message();
+        return false;
+    }
+    databaseFile = fs::weakly_canonical(options.database, error);
+    if (!store.Open(options.database, message)) {
+        message = "cannot open the database " + options.database.string() + ": " + message;
+        return false;
+    }
+    const int threads = options.threads;
+    server->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
+    Route();
+    if (options.port == 0) {
+        port = server->bind_to_any_port(options.host);
+    } else {
+        port = server->bind_to_port(options.host, options.port) ? options.port : -1;
+    }
+    if (port <= 0) {
+        message = Format("cannot listen on %s:%d", options.host.c_str(), options.port);
+        return false;
+    }
+    return true;
+}
+
+bool ServiceHost::Run()
+{
+    runCalled = true;
+    const bool served = stopRequested || server->listen_after_bind();
+    runFinished = true;
+    return served;
+}
+
+void ServiceHost::Stop()
+{
+    // The library's stop only reaches a server that is already listening, so a stop that comes
+    // between Run being called and the listening starting waits (bounded) for the latter.
+    stopRequested = true;
+    if (!runCalled)
+        return;
+    for (int i = 0; i < 500 && !server->is_running() && !runFinished; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    server->stop();
+}
+
+void ServiceHost::LogRequest(const std::string& method, const std::string& target, int status, size_t bytes,
+    const std::string& address)
+{
+    if (!options.logRequests || !log)
+        return;
+    const std::time_t now = std::time(nullptr);
+    std::tm utc {};
+    gmtime_r(&now, &utc);
+    std::lock_guard lock(logMutex);
+    std::fprintf(log, "%04d-%02d-%02dT%02d:%02d:%02dZ %s %s %s %d %zu\n", utc.tm_year + 1900, utc.tm_mon + 1,
+        utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, address.c_str(), method.c_str(), target.c_str(),
+        status, bytes);
+    std::fflush(log);
+}
+
+void ServiceHost::Route()
+{
+    // The database may sit inside the data folder; it is never served.
+    const auto IsDatabaseFile = [this](const fs::path& file) {
+        const std::string name = file.string();
+        const std::string database = databaseFile.string();
+        return name == database || name == database + "-wal" || name == database + "-shm"
+            || name == database + "-journal";
+    };
+    server->set_logger([this](const httplib::Request& req, const httplib::Response& res) {
+        const size_t bytes = res.body.empty() ? res.content_length_ : res.body.size();
+        LogRequest(req.method, req.target, res.status, bytes, req.remote_addr);
+    });
+    // Answers the library itself gives (a bad request line, a URI too long, no route) get a page
+    // too; the handlers' own bodies stay.
+    server->set_error_handler([](const httplib::Request&, httplib::Response& res) {
+        if (!res.body.empty() || res.content_provider_)
+            return;
+        if (res.status == 404)
+            NotFound(res);
+        else
+            Answer(res, res.status, Format("%d Error\n", res.status));
+    });
+    server->set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
+        Answer(res, 500, "500 Internal Server Error\n");
+    });
+
+    server->Get("/tc", [this](const httplib::Request& req, httplib::Response& res) {
+        const std::string action = req.get_param_value("action");
+        const std::int64_t now = std::time(nullptr);
+        if (action == "SM_StartSession") {
+            const std::string login = req.get_param_value("login");
+            const std::string product = req.get_param_value("product");
+            const std::string version = req.get_param_value("version");
+            const std::optional<int64_t> valid = ReadInteger(req.get_param_value("valid"));
+            if (!valid || login.size() > MaxFieldLength || product.size() > MaxFieldLength
+                || version.size() > MaxFieldLength)
+                return Answer(res, 400, "400 Bad Request: login, product, version or valid\n");
+            const std::optional<int64_t> session
+                = store.StartSession(login, product, version, *valid, req.remote_addr, now);
+            if (!session)
+                return Answer(res, 500, "500 Internal Server Error\n");
+            return Answer(res, 200, Format("<Response>%lld</Response>", static_cast<long long>(*session)));
+        }
+        if (action == "SM_LogAction") {
+            const std::optional<int64_t> session = ReadInteger(req.get_param_value("sessionId"));
+            if (!session || !req.has_param("action2")
+                || req.get_param_value("action2").size() > MaxActionLength)
+                return Answer(res, 400, "400 Bad Request: sessionId or action2\n");
+            bool orphan = false;
+            if (!store.LogAction(*session, req.get_param_value("action2"), now, orphan))
+                return Answer(res, 500, "500 Internal Server Error\n");
+            return Answer(res, 200, orphan ? "<Response>orphan</Response>" : "<Response>OK</Response>");
+        }
+        return Answer(res, 400, "400 Bad Request: unknown action\n");
+    });
+
+    server->Get("/GetData", [this](const httplib::Request& req, httplib::Response& res) {
+        const std::optional<std::string> symbol = NormaliseSymbol(req.get_param_value("s"));
+        if (!symbol)
+            return NotFound(res);
+        const fs::path stored = dataRoot / "histories" / (*symbol + ".csv");
+        std::error_code error;
+        if (fs::is_regular_file(stored, error)) {
+            std::ifstream in(stored, std::ios::binary);
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (!in.bad())
+                return Answer(res, 200, text, "text/csv");
+        }
+        if (!LooksLikeTicker(*symbol))
+            return NotFound(res);
+        Answer(res, 200, GenerateHistoryCsv(*symbol, LocalYesterday()), "text/csv");
+    });
+
+    server->Get("/stats", [this](const httplib::Request&, httplib::Response& res) {
+        const auto counts = store.Count();
+        if (!counts)
+            return Answer(res, 500, "500 Internal Server Error\n");
+        const auto uptime
+            = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started);
+        Answer(res, 200,
+            Format("sessions %lld\nactions %lld\norphan_actions %lld\nuptime_seconds %lld\n",
+                static_cast<long long>(counts->sessions), static_cast<long long>(counts->actions),
+                static_cast<long long>(counts->orphanActions), static_cast<long long>(uptime.count())));
+    });
+
+    // Everything else is a file of the data folder (GET, and HEAD through the same route).
+    server->Get(R"(/.*)", [this, IsDatabaseFile](const httplib::Request& req, httplib::Response& res) {
+        const std::optional<fs::path> file = ResolveInside(dataRoot, req.path);
+        if (!file || IsDatabaseFile(*file))
+            return Answer(res, 403, "403 Forbidden\n");
+        struct stat info { };
+        if (stat(file->c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+            return NotFound(res);
+        auto stream = std::make_shared<std::ifstream>(*file, std::ios::binary);
+        if (!*stream)
+            return NotFound(res);
+        res.status = 200;
+        res.set_header("Last-Modified", FormatHttpDate(info.st_mtime));
+        const auto size = static_cast<size_t>(info.st_size);
+        res.set_content_provider(
+            size, ContentType(*file), [stream](size_t offset, size_t length, httplib::DataSink& sink) {
+                char block[64 * 1024];
+                stream->seekg(static_cast<std::streamoff>(offset));
+                const auto wanted = static_cast<std::streamsize>(std::min(length, sizeof block));
+                stream->read(block, wanted);
+                const std::streamsize got = stream->gcount();
+                if (got <= 0)
+                    return false;
+                return sink.write(block, static_cast<size_t>(got));
+            });
+    });
+}
+
+} // namespace tickvane::server

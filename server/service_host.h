@@ -1,0 +1,61 @@
+#pragma once
+
+#include "server/server_options.h"
+#include "server/service_store.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace httplib {
+class Server;
+}
+
+namespace tickvane::server {
+
+// The reference service host: the usage-log actions under /tc, daily histories under /GetData,
+// the files of its data folder, and /stats for operators.
+class ServiceHost {
+public:
+    // Page of every "not found" answer; clients look for its "404 Not Found".
+    static constexpr const char* NotFoundPage
+        = "<html><head><title>404 Not Found</title></head><body><h1>404 Not Found</h1>"
+          "<p>The requested URL was not found on this server.</p></body></html>\n";
+
+    explicit ServiceHost(ServerOptions options, std::FILE* log = stdout);
+    ~ServiceHost();
+    ServiceHost(const ServiceHost&) = delete;
+    ServiceHost& operator=(const ServiceHost&) = delete;
+
+    // Creates the data folder, opens the database and binds the address; false with a message
+    // when any of that fails. Port 0 binds a free port, which Port() then tells.
+    bool Open(std::string& message);
+    int Port() const { return port; }
+    // Serves until Stop(); call after a successful Open.
+    bool Run();
+    // Ends Run from any thread, also when Run has not got going yet.
+    void Stop();
+
+private:
+    void Route();
+    void LogRequest(const std::string& method, const std::string& target, int status, size_t bytes,
+        const std::string& address);
+
+    ServerOptions options;
+    std::FILE* log;
+    std::mutex logMutex;
+    std::unique_ptr<httplib::Server> server;
+    ServiceStore store;
+    std::filesystem::path dataRoot;
+    int port = 0;
+    std::filesystem::path databaseFile;
+    std::atomic<bool> runCalled { false };
+    std::atomic<bool> stopRequested { false };
+    std::atomic<bool> runFinished { false };
+    const std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+};
+
+} // namespace tickvane::server
