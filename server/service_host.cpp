@@ -2,6 +2,7 @@
 
 #include "core/net/http_date.h"
 #include "core/util/format.h"
+#include "server/connection_server.h"
 #include "server/history_generator.h"
 
 #include <charconv>
@@ -96,7 +97,7 @@ namespace {
 ServiceHost::ServiceHost(ServerOptions options, std::FILE* log)
     : options(std::move(options))
     , log(log)
-    , server(std::make_unique<httplib::Server>())
+    , server(std::make_unique<ConnectionServer>())
 {
 }
 
@@ -162,9 +163,10 @@ void ServiceHost::LogRequest(const std::string& method, const std::string& targe
     const std::time_t now = std::time(nullptr);
     std::tm utc {};
     gmtime_r(&now, &utc);
+    const auto orDash = [](const std::string& text) { return text.empty() ? "-" : text.c_str(); };
     std::lock_guard lock(logMutex);
     std::fprintf(log, "%04d-%02d-%02dT%02d:%02d:%02dZ %s %s %s %d %zu\n", utc.tm_year + 1900, utc.tm_mon + 1,
-        utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, address.c_str(), method.c_str(), target.c_str(),
+        utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, orDash(address), orDash(method), orDash(target),
         status, bytes);
     std::fflush(log);
 }
