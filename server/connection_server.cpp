@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <strings.h>
 #include <sys/socket.h>
@@ -121,6 +122,10 @@ namespace {
 
 bool ConnectionServer::process_and_close_socket(socket_t sock)
 {
+    // Header and body leave in separate writes; without this the body would wait for the
+    // client's delayed acknowledgement (tens of milliseconds per reply).
+    const int yes = 1;
+    setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
     bool result = false;
     for (size_t left = keep_alive_max_count_; left > 0 && svr_sock_ != INVALID_SOCKET; --left) {
         if (!WaitFor(sock, POLLIN, keep_alive_timeout_sec_, 0))

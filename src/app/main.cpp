@@ -1,7 +1,10 @@
 // The entry routine of `tickvane`.
 
+#include "core/net/socket_layer.h"
+#include "core/net/usage_log.h"
 #include "core/platform/instance_lock.h"
 #include "core/platform/registry_store.h"
+#include "core/util/config.h"
 #include "core/util/data_folder.h"
 #include "core/util/debug_log.h"
 #include "core/util/random_source.h"
@@ -45,7 +48,12 @@ int main(int argc, char** argv)
     std::setlocale(LC_NUMERIC, "C");
 
     RegistryStore registry(RegistryStore::DefaultUserFile(), RegistryStore::DefaultMachineFile());
+    const Config config = Config::Load();
+    // The usage session opens on its own thread; its first request waits for the socket layer.
+    UsageLog usageLog(config.serviceHost);
+    usageLog.StartUsageLog("", "Tickvane", TICKVANE_VERSION);
     RandomSource::SeedProcessFromClock();
+    StartSockets();
 
     MainWindow window(WindowPlacement::Read(registry));
     window.show();
@@ -58,5 +66,8 @@ int main(int argc, char** argv)
             QApplication::exit(saved ? 0 : 1);
         });
     }
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    usageLog.LogExit();
+    StopSockets();
+    return code;
 }
