@@ -10,108 +10,108 @@ namespace tickvane {
 
 namespace {
 
-    using Clock = std::chrono::steady_clock;
+using Clock = std::chrono::steady_clock;
 
-    void InitialiseOnce()
+void InitialiseOnce()
+{
+    // curl's global set-up is not safe to race, so it happens once before the first handle.
+    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    (void)initialised;
+}
+
+struct Transfer {
+    const CurlRequest* request = nullptr;
+    CURL* handle = nullptr;
+    CurlOutcome* outcome = nullptr;
+    std::string lastModifiedText;
+    bool bodyStarted = false;
+    Clock::time_point lastActivity = Clock::now();
+    curl_off_t lastBytes = -1;
+
+    bool Cancelled() const
     {
-        // curl's global set-up is not safe to race, so it happens once before the first handle.
-        static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-        (void)initialised;
+        const TransferControl* control = request->control;
+        return control && control->cancel && control->cancel->load() == 1;
     }
 
-    struct Transfer {
-        const CurlRequest* request = nullptr;
-        CURL* handle = nullptr;
-        CurlOutcome* outcome = nullptr;
-        std::string lastModifiedText;
-        bool bodyStarted = false;
-        Clock::time_point lastActivity = Clock::now();
-        curl_off_t lastBytes = -1;
-
-        bool Cancelled() const
-        {
-            const TransferControl* control = request->control;
-            return control && control->cancel && control->cancel->load() == 1;
-        }
-
-        void ReadHeaders()
-        {
-            long status = 0;
-            curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
-            outcome->status = status;
-            curl_off_t length = -1;
-            if (curl_easy_getinfo(handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK)
-                length = -1;
-            outcome->contentLength = length;
-            outcome->lastModified = lastModifiedText.empty() ? 0 : ParseHttpDate(lastModifiedText);
-        }
-    };
-
-    size_t OnHeader(char* bytes, size_t size, size_t count, void* context)
+    void ReadHeaders()
     {
-        auto* transfer = static_cast<Transfer*>(context);
-        const size_t total = size * count;
-        std::string_view line(bytes, total);
-        // Every reply of a redirect chain starts over with its status line; only the last one's
-        // Last-Modified counts.
-        if (line.starts_with("HTTP/"))
-            transfer->lastModifiedText.clear();
-        constexpr std::string_view Name = "Last-Modified:";
-        if (line.size() > Name.size() && strncasecmp(line.data(), Name.data(), Name.size()) == 0) {
-            line.remove_prefix(Name.size());
-            while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
-                line.remove_prefix(1);
-            while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' '))
-                line.remove_suffix(1);
-            transfer->lastModifiedText = std::string(line);
-        }
-        return total;
+        long status = 0;
+        curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+        outcome->status = status;
+        curl_off_t length = -1;
+        if (curl_easy_getinfo(handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK)
+            length = -1;
+        outcome->contentLength = length;
+        outcome->lastModified = lastModifiedText.empty() ? 0 : ParseHttpDate(lastModifiedText);
     }
+};
 
-    size_t OnBody(char* bytes, size_t size, size_t count, void* context)
-    {
-        auto* transfer = static_cast<Transfer*>(context);
-        const size_t total = size * count;
-        if (!transfer->bodyStarted) {
-            transfer->bodyStarted = true;
-            transfer->ReadHeaders();
-        }
-        if (transfer->request->sink && !transfer->request->sink(bytes, total)) {
-            transfer->outcome->stoppedBySink = true;
-            return CURL_WRITEFUNC_ERROR;
-        }
-        const TransferControl* control = transfer->request->control;
-        if (control && control->progress)
-            control->progress->fetch_add(static_cast<uint32_t>(total));
-        if (transfer->Cancelled()) {
-            transfer->outcome->cancelled = true;
-            return CURL_WRITEFUNC_ERROR;
-        }
-        return total;
+size_t OnHeader(char* bytes, size_t size, size_t count, void* context)
+{
+    auto* transfer = static_cast<Transfer*>(context);
+    const size_t total = size * count;
+    std::string_view line(bytes, total);
+    // Every reply of a redirect chain starts over with its status line; only the last one's
+    // Last-Modified counts.
+    if (line.starts_with("HTTP/"))
+        transfer->lastModifiedText.clear();
+    constexpr std::string_view Name = "Last-Modified:";
+    if (line.size() > Name.size() && strncasecmp(line.data(), Name.data(), Name.size()) == 0) {
+        line.remove_prefix(Name.size());
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+            line.remove_prefix(1);
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' '))
+            line.remove_suffix(1);
+        transfer->lastModifiedText = std::string(line);
     }
+    return total;
+}
 
-    int OnProgress(void* context, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t uploaded)
-    {
-        auto* transfer = static_cast<Transfer*>(context);
-        if (transfer->Cancelled()) {
-            transfer->outcome->cancelled = true;
-            return 1;
-        }
-        const auto now = Clock::now();
-        curl_off_t connectedAt = 0;
-        curl_easy_getinfo(transfer->handle, CURLINFO_CONNECT_TIME_T, &connectedAt);
-        const curl_off_t bytes = downloaded + uploaded;
-        // The stall clock runs only once connected (connecting has its own limit) and restarts
-        // whenever a byte moves.
-        if (connectedAt == 0 || bytes != transfer->lastBytes) {
-            transfer->lastBytes = bytes;
-            transfer->lastActivity = now;
-            return 0;
-        }
-        const TransferControl* control = transfer->request->control;
-        const auto stall = control ? control->limits.stall : TransferLimits {}.stall;
-        return now - transfer->lastActivity >= stall ? 1 : 0;
+size_t OnBody(char* bytes, size_t size, size_t count, void* context)
+{
+    auto* transfer = static_cast<Transfer*>(context);
+    const size_t total = size * count;
+    if (!transfer->bodyStarted) {
+        transfer->bodyStarted = true;
+        transfer->ReadHeaders();
     }
+    if (transfer->request->sink && !transfer->request->sink(bytes, total)) {
+        transfer->outcome->stoppedBySink = true;
+        return CURL_WRITEFUNC_ERROR;
+    }
+    const TransferControl* control = transfer->request->control;
+    if (control && control->progress)
+        control->progress->fetch_add(static_cast<uint32_t>(total));
+    if (transfer->Cancelled()) {
+        transfer->outcome->cancelled = true;
+        return CURL_WRITEFUNC_ERROR;
+    }
+    return total;
+}
+
+int OnProgress(void* context, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t uploaded)
+{
+    auto* transfer = static_cast<Transfer*>(context);
+    if (transfer->Cancelled()) {
+        transfer->outcome->cancelled = true;
+        return 1;
+    }
+    const auto now = Clock::now();
+    curl_off_t connectedAt = 0;
+    curl_easy_getinfo(transfer->handle, CURLINFO_CONNECT_TIME_T, &connectedAt);
+    const curl_off_t bytes = downloaded + uploaded;
+    // The stall clock runs only once connected (connecting has its own limit) and restarts
+    // whenever a byte moves.
+    if (connectedAt == 0 || bytes != transfer->lastBytes) {
+        transfer->lastBytes = bytes;
+        transfer->lastActivity = now;
+        return 0;
+    }
+    const TransferControl* control = transfer->request->control;
+    const auto stall = control ? control->limits.stall : TransferLimits {}.stall;
+    return now - transfer->lastActivity >= stall ? 1 : 0;
+}
 
 } // namespace
 

@@ -12,61 +12,75 @@ namespace tickvane {
 
 namespace {
 
-    constexpr const char* FetchAgent = "Mozilla/4.0 (compatible)";
-    constexpr const char* DownloadAgent = "WebFunctionsClient";
+constexpr const char* FetchAgent = "Mozilla/4.0 (compatible)";
+constexpr const char* DownloadAgent = "WebFunctionsClient";
 
-    void SetModificationTime(const std::filesystem::path& file, DateValue moment)
+void SetModificationTime(const std::filesystem::path& file, DateValue moment)
+{
+    const timespec times[2] = { { 0, UTIME_NOW }, { static_cast<time_t>(moment), 0 } };
+    utimensat(AT_FDCWD, file.c_str(), times, 0);
+}
+
+void RemoveFile(const std::filesystem::path& file)
+{
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+}
+
+// A file being written by a transfer; remembers whether a write failed.
+class OutputFile {
+public:
+    ~OutputFile() { Close(); }
+
+    bool Open(const std::filesystem::path& path)
     {
-        const timespec times[2] = { { 0, UTIME_NOW }, { static_cast<time_t>(moment), 0 } };
-        utimensat(AT_FDCWD, file.c_str(), times, 0);
+        file = std::fopen(path.c_str(), "wb");
+        return file != nullptr;
+    }
+    bool IsOpen() const { return file != nullptr; }
+    bool Write(const char* bytes, size_t count)
+    {
+        if (!file || std::fwrite(bytes, 1, count, file) != count)
+            failed = true;
+        return !failed;
+    }
+    // False when any write, the final flush or the close failed.
+    bool Close()
+    {
+        if (file && std::fclose(file) != 0)
+            failed = true;
+        file = nullptr;
+        return !failed;
     }
 
-    void RemoveFile(const std::filesystem::path& file)
-    {
-        std::error_code ignored;
-        std::filesystem::remove(file, ignored);
+private:
+    std::FILE* file = nullptr;
+    bool failed = false;
+};
+
+// Ends a download into `file`: reports the size, closes the file and keeps it only after a
+// complete 200 reply (status 0 for a cancelled or broken transfer, a Content-Length of 0 or a
+// failed write), giving it the server's Last-Modified unless it has that time already.
+int FinishDownload(const std::filesystem::path& file, OutputFile& output, const CurlOutcome& outcome,
+    int32_t* size, DateValue timeBefore)
+{
+    if (size && outcome.status != 0)
+        *size = outcome.contentLength >= 0
+            ? static_cast<int32_t>(std::min<int64_t>(outcome.contentLength, INT32_MAX))
+            : -1;
+    int status = static_cast<int>(outcome.status);
+    if (outcome.cancelled || outcome.contentLength == 0 || !outcome.completed)
+        status = 0;
+    if (!output.Close())
+        status = 0;
+    if (status == 200) {
+        if (outcome.lastModified != 0 && outcome.lastModified != timeBefore)
+            SetModificationTime(file, outcome.lastModified);
+    } else {
+        RemoveFile(file);
     }
-
-    // A file being written by a transfer; remembers whether a write failed.
-    class OutputFile {
-    public:
-        ~OutputFile() { Close(); }
-
-        bool Open(const std::filesystem::path& path)
-        {
-            file = std::fopen(path.c_str(), "wb");
-            return file != nullptr;
-        }
-        bool IsOpen() const { return file != nullptr; }
-        bool Write(const char* bytes, size_t count)
-        {
-            if (!file || std::fwrite(bytes, 1, count, file) != count)
-                failed = true;
-            return !failed;
-        }
-        // False when any write, the final flush or the close failed.
-        bool Close()
-        {
-            if (file && std::fclose(file) != 0)
-                failed = true;
-            file = nullptr;
-            return !failed;
-        }
-
-    private:
-        std::FILE* file = nullptr;
-        bool failed = false;
-    };
-
-    // The status a transfer ends with: the server's, unless the body did not arrive whole.
-    int FinalStatus(const CurlOutcome& outcome, bool stoppedOnPurpose)
-    {
-        if (outcome.cancelled || outcome.contentLength == 0)
-            return 0;
-        if (!outcome.completed && !stoppedOnPurpose)
-            return 0;
-        return static_cast<int>(outcome.status);
-    }
+    return status;
+}
 
 } // namespace
 
@@ -125,22 +139,7 @@ int DownloadToFile(
     request.cache = CurlRequest::Cache::Bypass;
     request.control = &control;
     request.sink = [&](const char* bytes, size_t count) { return output.Write(bytes, count); };
-    const CurlOutcome outcome = RunCurlRequest(request);
-    if (size && outcome.status != 0)
-        *size = outcome.contentLength >= 0
-            ? static_cast<int32_t>(std::min<int64_t>(outcome.contentLength, INT32_MAX))
-            : -1;
-
-    int status = FinalStatus(outcome, false);
-    if (!output.Close())
-        status = 0;
-    if (status == 200) {
-        if (outcome.lastModified != 0)
-            SetModificationTime(file, outcome.lastModified);
-    } else {
-        RemoveFile(file);
-    }
-    return status;
+    return FinishDownload(file, output, RunCurlRequest(request), size, 0);
 }
 
 int DownloadIfChanged(
@@ -186,21 +185,7 @@ int DownloadIfChanged(
         return 0;
     if (!output.IsOpen() && !output.Open(file))
         return 0;
-    if (size)
-        *size = outcome.contentLength >= 0
-            ? static_cast<int32_t>(std::min<int64_t>(outcome.contentLength, INT32_MAX))
-            : -1;
-
-    int status = FinalStatus(outcome, false);
-    if (!output.Close())
-        status = 0;
-    if (status == 200) {
-        if (outcome.lastModified != 0 && outcome.lastModified != localTime)
-            SetModificationTime(file, outcome.lastModified);
-    } else {
-        RemoveFile(file);
-    }
-    return status;
+    return FinishDownload(file, output, outcome, size, localTime);
 }
 
 int QueryHead(std::string_view url, DateValue* lastModified, const TransferLimits& limits)

@@ -12,39 +12,39 @@ namespace tickvane {
 
 namespace {
 
-    std::vector<std::string_view> SplitBlanks(std::string_view text)
-    {
-        std::vector<std::string_view> words;
-        size_t i = 0;
-        while (i < text.size()) {
-            while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
-                ++i;
-            const size_t start = i;
-            while (i < text.size() && text[i] != ' ' && text[i] != '\t')
-                ++i;
-            if (i > start)
-                words.push_back(text.substr(start, i - start));
-        }
-        return words;
+std::vector<std::string_view> SplitBlanks(std::string_view text)
+{
+    std::vector<std::string_view> words;
+    size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+            ++i;
+        const size_t start = i;
+        while (i < text.size() && text[i] != ' ' && text[i] != '\t')
+            ++i;
+        if (i > start)
+            words.push_back(text.substr(start, i - start));
     }
+    return words;
+}
 
-    bool ReadNumber(std::string_view word, int& value)
-    {
-        if (word.empty())
-            return false;
-        const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-        return error == std::errc() && end == word.data() + word.size();
-    }
+bool ReadNumber(std::string_view word, int& value)
+{
+    if (word.empty())
+        return false;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    return error == std::errc() && end == word.data() + word.size();
+}
 
-    int MonthNumber(std::string_view word)
-    {
-        for (int month = 1; month <= 12; ++month) {
-            const std::string_view name = ShortMonthNames[month];
-            if (word.size() == name.size() && strncasecmp(word.data(), name.data(), name.size()) == 0)
-                return month;
-        }
-        return 0;
+int MonthNumber(std::string_view word)
+{
+    for (int month = 1; month <= 12; ++month) {
+        const std::string_view name = ShortMonthNames[month];
+        if (word.size() == name.size() && strncasecmp(word.data(), name.data(), name.size()) == 0)
+            return month;
     }
+    return 0;
+}
 
 } // namespace
 

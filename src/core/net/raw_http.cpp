@@ -4,6 +4,7 @@
 #include "core/net/tcp_socket.h"
 #include "core/net/text_buffer.h"
 #include "core/net/url_parts.h"
+#include "core/util/text.h"
 
 #include <arpa/inet.h>
 #include <cstring>
@@ -14,49 +15,43 @@ namespace tickvane {
 
 namespace {
 
-    constexpr size_t ReceiveBlockSize = 100'000;
-    constexpr size_t ReplyInitialCapacity = 100'000;
-    constexpr size_t ReplyGrowthStep = 20'000;
+constexpr size_t ReceiveBlockSize = 100'000;
+constexpr size_t ReplyInitialCapacity = 100'000;
+constexpr size_t ReplyGrowthStep = 20'000;
 
-    std::optional<in_addr> Resolve(const std::string& host)
-    {
-        in_addr address {};
-        if (inet_pton(AF_INET, host.c_str(), &address) == 1)
-            return address;
-        addrinfo hints {};
-        hints.ai_family = AF_INET;
-        hints.ai_socktype = SOCK_STREAM;
-        addrinfo* found = nullptr;
-        if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || !found)
-            return std::nullopt;
-        address = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr;
-        freeaddrinfo(found);
+std::optional<in_addr> Resolve(const std::string& host)
+{
+    in_addr address {};
+    if (inet_pton(AF_INET, host.c_str(), &address) == 1)
         return address;
-    }
+    addrinfo hints {};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || !found)
+        return std::nullopt;
+    address = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr;
+    freeaddrinfo(found);
+    return address;
+}
 
-    // Reads "0x" + the gathered size text as hexadecimal: the digits end at CR, LF or a blank, and any
-    // other character makes the whole size 0.
-    uint64_t ChunkSize(std::string_view sizeText)
-    {
-        uint64_t size = 0;
-        for (const char c : sizeText) {
-            if (c == '\r' || c == '\n' || c == ' ')
-                break;
-            int digit = -1;
-            if (c >= '0' && c <= '9')
-                digit = c - '0';
-            else if (c >= 'a' && c <= 'f')
-                digit = c - 'a' + 10;
-            else if (c >= 'A' && c <= 'F')
-                digit = c - 'A' + 10;
-            if (digit < 0)
-                return 0;
-            if (size > (UINT64_MAX >> 4))
-                return UINT64_MAX; // larger than any body: the copy below stops at the end
-            size = size * 16 + static_cast<uint64_t>(digit);
-        }
-        return size;
+// Reads "0x" + the gathered size text as hexadecimal: the digits end at CR, LF or a blank, and any
+// other character makes the whole size 0.
+uint64_t ChunkSize(std::string_view sizeText)
+{
+    uint64_t size = 0;
+    for (const char c : sizeText) {
+        if (c == '\r' || c == '\n' || c == ' ')
+            break;
+        const int digit = HexDigitValue(c);
+        if (digit < 0)
+            return 0;
+        if (size > (UINT64_MAX >> 4))
+            return UINT64_MAX; // larger than any body: the copy below stops at the end
+        size = size * 16 + static_cast<uint64_t>(digit);
     }
+    return size;
+}
 
 } // namespace
 

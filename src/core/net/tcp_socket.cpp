@@ -12,32 +12,31 @@ namespace tickvane {
 
 namespace {
 
-    using Clock = std::chrono::steady_clock;
+using Clock = std::chrono::steady_clock;
 
-    // Waits for `events` on the handle for at most `timeout` (below zero: without limit).
-    // Returns the poll result: >0 ready, 0 timed out, <0 failed.
-    int WaitFor(int handle, short events, std::chrono::milliseconds timeout)
-    {
-        pollfd entry { handle, events, 0 };
-        const auto deadline = Clock::now() + timeout;
-        for (;;) {
-            int wait = -1;
-            if (timeout.count() >= 0) {
-                const auto left
-                    = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-                wait = static_cast<int>(std::max<long long>(0, left.count()));
-            }
-            const int result = poll(&entry, 1, wait);
-            if (result < 0 && errno == EINTR)
-                continue;
-            return result;
+// Waits for `events` on the handle for at most `timeout` (below zero: without limit).
+// Returns the poll result: >0 ready, 0 timed out, <0 failed.
+int WaitFor(int handle, short events, std::chrono::milliseconds timeout)
+{
+    pollfd entry { handle, events, 0 };
+    const auto deadline = Clock::now() + timeout;
+    for (;;) {
+        int wait = -1;
+        if (timeout.count() >= 0) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            wait = static_cast<int>(std::max<long long>(0, left.count()));
         }
+        const int result = poll(&entry, 1, wait);
+        if (result < 0 && errno == EINTR)
+            continue;
+        return result;
     }
+}
 
-    bool WouldBlock(int error)
-    {
-        return error == EAGAIN || error == EWOULDBLOCK || error == EINPROGRESS;
-    }
+bool WouldBlock(int error)
+{
+    return error == EAGAIN || error == EWOULDBLOCK || error == EINPROGRESS;
+}
 
 } // namespace
 

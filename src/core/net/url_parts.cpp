@@ -7,28 +7,28 @@ namespace tickvane {
 
 namespace {
 
-    bool StartsWithNoCase(std::string_view text, std::string_view prefix)
-    {
-        return text.size() >= prefix.size() && strncasecmp(text.data(), prefix.data(), prefix.size()) == 0;
-    }
+bool StartsWithNoCase(std::string_view text, std::string_view prefix)
+{
+    return text.size() >= prefix.size() && strncasecmp(text.data(), prefix.data(), prefix.size()) == 0;
+}
 
-    // Splits "host:port" at the last colon when digits follow it; false when the port is not a
-    // valid number.
-    bool TakePort(std::string& host, uint16_t& port)
-    {
-        const size_t colon = host.rfind(':');
-        if (colon == std::string::npos)
-            return true;
-        const std::string_view digits = std::string_view(host).substr(colon + 1);
-        unsigned value = 0;
-        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-        if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || value == 0
-            || value > 65'535)
-            return false;
-        port = static_cast<uint16_t>(value);
-        host.resize(colon);
+// Splits "host:port" at the last colon when digits follow it; false when the port is not a
+// valid number.
+bool TakePort(std::string& host, uint16_t& port)
+{
+    const size_t colon = host.rfind(':');
+    if (colon == std::string::npos)
         return true;
-    }
+    const std::string_view digits = std::string_view(host).substr(colon + 1);
+    unsigned value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || value == 0
+        || value > 65'535)
+        return false;
+    port = static_cast<uint16_t>(value);
+    host.resize(colon);
+    return true;
+}
 
 } // namespace
 

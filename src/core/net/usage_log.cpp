@@ -13,10 +13,10 @@ namespace tickvane {
 
 namespace {
 
-    constexpr const char* StartTemplate
-        = "http://%s/tc?action=SM_StartSession&login=%s&product=%s&version=%s&valid=%d";
-    constexpr const char* ActionTemplate = "http://%s/tc?action=SM_LogAction&sessionId=%d&action2=%s";
-    constexpr const char* ExitAction = "Exit program";
+constexpr const char* StartTemplate
+    = "http://%s/tc?action=SM_StartSession&login=%s&product=%s&version=%s&valid=%d";
+constexpr const char* ActionTemplate = "http://%s/tc?action=SM_LogAction&sessionId=%d&action2=%s";
+constexpr const char* ExitAction = "Exit program";
 
 } // namespace
 

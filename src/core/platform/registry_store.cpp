@@ -1,5 +1,7 @@
 #include "core/platform/registry_store.h"
 
+#include "core/util/text.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -59,17 +61,6 @@ void AppendQuoted(std::string& out, std::string_view text)
     out += '"';
 }
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Reads a quoted text at the start of `line`, advancing past it.
 std::optional<std::string> ReadQuoted(std::string_view& line)
 {
@@ -103,8 +94,8 @@ std::optional<std::string> ReadQuoted(std::string_view& line)
         case 'x': {
             if (i + 2 >= line.size())
                 return std::nullopt;
-            const int high = HexDigit(line[i + 1]);
-            const int low = HexDigit(line[i + 2]);
+            const int high = HexDigitValue(line[i + 1]);
+            const int low = HexDigitValue(line[i + 2]);
             if (high < 0 || low < 0)
                 return std::nullopt;
             text += static_cast<char>(high * 16 + low);
@@ -235,7 +226,7 @@ std::optional<RegistryStore::Keys> RegistryStore::Parse(std::string_view text)
                 return std::nullopt;
             uint32_t number = 0;
             for (const char c : line) {
-                const int digit = HexDigit(c);
+                const int digit = HexDigitValue(c);
                 if (digit < 0)
                     return std::nullopt;
                 number = number * 16 + static_cast<uint32_t>(digit);

@@ -19,6 +19,9 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::pat
 // blanks are skipped and trailing text is ignored; nullopt without a number.
 std::optional<double> ParseDecimal(std::string_view text);
 
+// The value of a hexadecimal digit of either case, -1 for any other character.
+int HexDigitValue(char c);
+
 // ASCII case-insensitive comparison.
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 
