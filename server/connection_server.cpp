@@ -13,110 +13,110 @@ namespace tickvane::server {
 
 namespace {
 
-    bool WaitFor(int sock, short events, time_t seconds, time_t microseconds)
+bool WaitFor(int sock, short events, time_t seconds, time_t microseconds)
+{
+    pollfd entry { sock, events, 0 };
+    const int timeout = static_cast<int>(seconds * 1'000 + microseconds / 1'000);
+    for (;;) {
+        const int result = poll(&entry, 1, timeout);
+        if (result < 0 && errno == EINTR)
+            continue;
+        return result > 0;
+    }
+}
+
+void AddressOf(const sockaddr_storage& address, std::string& ip, int& port)
+{
+    char text[INET6_ADDRSTRLEN] = {};
+    if (address.ss_family == AF_INET) {
+        const auto* v4 = reinterpret_cast<const sockaddr_in*>(&address);
+        inet_ntop(AF_INET, &v4->sin_addr, text, sizeof text);
+        port = ntohs(v4->sin_port);
+    } else if (address.ss_family == AF_INET6) {
+        const auto* v6 = reinterpret_cast<const sockaddr_in6*>(&address);
+        inet_ntop(AF_INET6, &v6->sin6_addr, text, sizeof text);
+        port = ntohs(v6->sin6_port);
+    }
+    ip = text;
+}
+
+// One connection as the library's request parser reads and writes it. Reads are buffered: the
+// parser takes a request line one byte at a time.
+class ConnectionStream : public httplib::Stream {
+public:
+    ConnectionStream(
+        int sock, time_t readSeconds, time_t readMicroseconds, time_t writeSeconds, time_t writeMicroseconds)
+        : sock(sock)
+        , readSeconds(readSeconds)
+        , readMicroseconds(readMicroseconds)
+        , writeSeconds(writeSeconds)
+        , writeMicroseconds(writeMicroseconds)
     {
-        pollfd entry { sock, events, 0 };
-        const int timeout = static_cast<int>(seconds * 1'000 + microseconds / 1'000);
-        for (;;) {
-            const int result = poll(&entry, 1, timeout);
-            if (result < 0 && errno == EINTR)
-                continue;
-            return result > 0;
-        }
     }
 
-    void AddressOf(const sockaddr_storage& address, std::string& ip, int& port)
+    bool is_readable() const override
     {
-        char text[INET6_ADDRSTRLEN] = {};
-        if (address.ss_family == AF_INET) {
-            const auto* v4 = reinterpret_cast<const sockaddr_in*>(&address);
-            inet_ntop(AF_INET, &v4->sin_addr, text, sizeof text);
-            port = ntohs(v4->sin_port);
-        } else if (address.ss_family == AF_INET6) {
-            const auto* v6 = reinterpret_cast<const sockaddr_in6*>(&address);
-            inet_ntop(AF_INET6, &v6->sin6_addr, text, sizeof text);
-            port = ntohs(v6->sin6_port);
-        }
-        ip = text;
+        return start < end || WaitFor(sock, POLLIN, readSeconds, readMicroseconds);
     }
+    bool is_writable() const override { return WaitFor(sock, POLLOUT, writeSeconds, writeMicroseconds); }
 
-    // One connection as the library's request parser reads and writes it. Reads are buffered: the
-    // parser takes a request line one byte at a time.
-    class ConnectionStream : public httplib::Stream {
-    public:
-        ConnectionStream(int sock, time_t readSeconds, time_t readMicroseconds, time_t writeSeconds,
-            time_t writeMicroseconds)
-            : sock(sock)
-            , readSeconds(readSeconds)
-            , readMicroseconds(readMicroseconds)
-            , writeSeconds(writeSeconds)
-            , writeMicroseconds(writeMicroseconds)
-        {
-        }
-
-        bool is_readable() const override
-        {
-            return start < end || WaitFor(sock, POLLIN, readSeconds, readMicroseconds);
-        }
-        bool is_writable() const override { return WaitFor(sock, POLLOUT, writeSeconds, writeMicroseconds); }
-
-        ssize_t read(char* ptr, size_t size) override
-        {
-            if (start == end) {
-                if (!is_readable())
-                    return -1;
-                ssize_t got;
-                do {
-                    got = recv(sock, buffer, sizeof buffer, 0);
-                } while (got < 0 && errno == EINTR);
-                if (got <= 0)
-                    return got;
-                start = 0;
-                end = static_cast<size_t>(got);
-            }
-            const size_t take = std::min(size, end - start);
-            std::memcpy(ptr, buffer + start, take);
-            start += take;
-            return static_cast<ssize_t>(take);
-        }
-
-        ssize_t write(const char* ptr, size_t size) override
-        {
-            if (!is_writable())
+    ssize_t read(char* ptr, size_t size) override
+    {
+        if (start == end) {
+            if (!is_readable())
                 return -1;
-            ssize_t sent;
+            ssize_t got;
             do {
-                sent = send(sock, ptr, size, MSG_NOSIGNAL);
-            } while (sent < 0 && errno == EINTR);
-            return sent;
+                got = recv(sock, buffer, sizeof buffer, 0);
+            } while (got < 0 && errno == EINTR);
+            if (got <= 0)
+                return got;
+            start = 0;
+            end = static_cast<size_t>(got);
         }
+        const size_t take = std::min(size, end - start);
+        std::memcpy(ptr, buffer + start, take);
+        start += take;
+        return static_cast<ssize_t>(take);
+    }
 
-        void get_remote_ip_and_port(std::string& ip, int& port) const override
-        {
-            sockaddr_storage address {};
-            socklen_t size = sizeof address;
-            if (getpeername(sock, reinterpret_cast<sockaddr*>(&address), &size) == 0)
-                AddressOf(address, ip, port);
-        }
-        void get_local_ip_and_port(std::string& ip, int& port) const override
-        {
-            sockaddr_storage address {};
-            socklen_t size = sizeof address;
-            if (getsockname(sock, reinterpret_cast<sockaddr*>(&address), &size) == 0)
-                AddressOf(address, ip, port);
-        }
-        socket_t socket() const override { return sock; }
+    ssize_t write(const char* ptr, size_t size) override
+    {
+        if (!is_writable())
+            return -1;
+        ssize_t sent;
+        do {
+            sent = send(sock, ptr, size, MSG_NOSIGNAL);
+        } while (sent < 0 && errno == EINTR);
+        return sent;
+    }
 
-    private:
-        int sock;
-        time_t readSeconds;
-        time_t readMicroseconds;
-        time_t writeSeconds;
-        time_t writeMicroseconds;
-        char buffer[4'096];
-        size_t start = 0;
-        size_t end = 0;
-    };
+    void get_remote_ip_and_port(std::string& ip, int& port) const override
+    {
+        sockaddr_storage address {};
+        socklen_t size = sizeof address;
+        if (getpeername(sock, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+            AddressOf(address, ip, port);
+    }
+    void get_local_ip_and_port(std::string& ip, int& port) const override
+    {
+        sockaddr_storage address {};
+        socklen_t size = sizeof address;
+        if (getsockname(sock, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+            AddressOf(address, ip, port);
+    }
+    socket_t socket() const override { return sock; }
+
+private:
+    int sock;
+    time_t readSeconds;
+    time_t readMicroseconds;
+    time_t writeSeconds;
+    time_t writeMicroseconds;
+    char buffer[4'096];
+    size_t start = 0;
+    size_t end = 0;
+};
 
 } // namespace
 

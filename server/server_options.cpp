@@ -7,12 +7,12 @@ namespace tickvane::server {
 
 namespace {
 
-    bool ReadInt(const char* text, int low, int high, int& value)
-    {
-        const char* end = text + std::strlen(text);
-        const auto [stop, error] = std::from_chars(text, end, value);
-        return error == std::errc() && stop == end && value >= low && value <= high;
-    }
+bool ReadInt(const char* text, int low, int high, int& value)
+{
+    const char* end = text + std::strlen(text);
+    const auto [stop, error] = std::from_chars(text, end, value);
+    return error == std::errc() && stop == end && value >= low && value <= high;
+}
 
 } // namespace
 

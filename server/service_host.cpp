@@ -16,81 +16,80 @@ namespace tickvane::server {
 
 namespace {
 
-    namespace fs = std::filesystem;
+namespace fs = std::filesystem;
 
-    constexpr size_t MaxFieldLength = 1'000;
-    constexpr size_t MaxActionLength = 32'000;
-    constexpr const char* PlainText = "text/plain";
+constexpr size_t MaxFieldLength = 1'000;
+constexpr size_t MaxActionLength = 32'000;
+constexpr const char* PlainText = "text/plain";
 
-    void Answer(httplib::Response& res, int status, const std::string& body, const char* type = PlainText)
-    {
-        res.status = status;
-        res.set_content(body, type);
-    }
+void Answer(httplib::Response& res, int status, const std::string& body, const char* type = PlainText)
+{
+    res.status = status;
+    res.set_content(body, type);
+}
 
-    void NotFound(httplib::Response& res)
-    {
-        Answer(res, 404, ServiceHost::NotFoundPage, "text/html");
-    }
+void NotFound(httplib::Response& res)
+{
+    Answer(res, 404, ServiceHost::NotFoundPage, "text/html");
+}
 
-    std::optional<int64_t> ReadInteger(const std::string& text)
-    {
-        int64_t value = 0;
-        const char* end = text.data() + text.size();
-        const auto [stop, error] = std::from_chars(text.data(), end, value);
-        if (text.empty() || error != std::errc() || stop != end)
+std::optional<int64_t> ReadInteger(const std::string& text)
+{
+    int64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end)
+        return std::nullopt;
+    return value;
+}
+
+const char* ContentType(const fs::path& file)
+{
+    const std::string extension = file.extension().string();
+    if (extension == ".txt" || extension == ".lst")
+        return "text/plain";
+    if (extension == ".csv")
+        return "text/csv";
+    if (extension == ".html" || extension == ".htm")
+        return "text/html";
+    if (extension == ".png")
+        return "image/png";
+    if (extension == ".gif")
+        return "image/gif";
+    if (extension == ".jpg" || extension == ".jpeg")
+        return "image/jpeg";
+    if (extension == ".wav")
+        return "audio/wav";
+    return "application/octet-stream";
+}
+
+// The file below `root` that a request path names, or nullopt when the path tries to leave the
+// folder: ".." segments, backslashes, NUL bytes, or a link that points outside.
+std::optional<fs::path> ResolveInside(const fs::path& root, const std::string& requestPath)
+{
+    if (requestPath.empty() || requestPath[0] != '/' || requestPath.find('\0') != std::string::npos
+        || requestPath.find('\\') != std::string::npos)
+        return std::nullopt;
+    fs::path relative;
+    size_t start = 1;
+    while (start <= requestPath.size()) {
+        const size_t end = std::min(requestPath.find('/', start), requestPath.size());
+        const std::string segment = requestPath.substr(start, end - start);
+        if (segment == "..")
             return std::nullopt;
-        return value;
+        if (!segment.empty() && segment != ".")
+            relative /= segment;
+        start = end + 1;
     }
-
-    const char* ContentType(const fs::path& file)
-    {
-        const std::string extension = file.extension().string();
-        if (extension == ".txt" || extension == ".lst")
-            return "text/plain";
-        if (extension == ".csv")
-            return "text/csv";
-        if (extension == ".html" || extension == ".htm")
-            return "text/html";
-        if (extension == ".png")
-            return "image/png";
-        if (extension == ".gif")
-            return "image/gif";
-        if (extension == ".jpg" || extension == ".jpeg")
-            return "image/jpeg";
-        if (extension == ".wav")
-            return "audio/wav";
-        return "application/octet-stream";
-    }
-
-    // The file below `root` that a request path names, or nullopt when the path tries to leave the
-    // folder: ".." segments, backslashes, NUL bytes, or a link that points outside.
-    std::optional<fs::path> ResolveInside(const fs::path& root, const std::string& requestPath)
-    {
-        if (requestPath.empty() || requestPath[0] != '/' || requestPath.find('\0') != std::string::npos
-            || requestPath.find('\\') != std::string::npos)
-            return std::nullopt;
-        fs::path relative;
-        size_t start = 1;
-        while (start <= requestPath.size()) {
-            const size_t end = std::min(requestPath.find('/', start), requestPath.size());
-            const std::string segment = requestPath.substr(start, end - start);
-            if (segment == "..")
-                return std::nullopt;
-            if (!segment.empty() && segment != ".")
-                relative /= segment;
-            start = end + 1;
-        }
-        std::error_code error;
-        const fs::path resolved = fs::weakly_canonical(root / relative, error);
-        if (error)
-            return std::nullopt;
-        const auto [rootEnd, unused]
-            = std::mismatch(root.begin(), root.end(), resolved.begin(), resolved.end());
-        if (rootEnd != root.end())
-            return std::nullopt;
-        return resolved;
-    }
+    std::error_code error;
+    const fs::path resolved = fs::weakly_canonical(root / relative, error);
+    if (error)
+        return std::nullopt;
+    const auto [rootEnd, unused] = std::mismatch(root.begin(), root.end(), resolved.begin(), resolved.end());
+    if (rootEnd != root.end())
+        return std::nullopt;
+    return resolved;
+}
 
 } // namespace
 
@@ -194,9 +193,10 @@ void ServiceHost::Route()
         else
             Answer(res, res.status, Format("%d Error\n", res.status));
     });
-    server->set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
-        Answer(res, 500, "500 Internal Server Error\n");
-    });
+    server->set_exception_handler(
+        [](const httplib::Request&, httplib::Response& res, const std::exception_ptr&) {
+            Answer(res, 500, "500 Internal Server Error\n");
+        });
 
     server->Get("/tc", [this](const httplib::Request& req, httplib::Response& res) {
         const std::string action = req.get_param_value("action");

@@ -6,7 +6,7 @@ namespace tickvane::server {
 
 namespace {
 
-    constexpr const char* Schema = R"sql(
+constexpr const char* Schema = R"sql(
 CREATE TABLE IF NOT EXISTS sessions (
     id INTEGER PRIMARY KEY AUTOINCREMENT,
     login TEXT NOT NULL,
@@ -26,20 +26,20 @@ CREATE TABLE IF NOT EXISTS actions (
 CREATE INDEX IF NOT EXISTS actions_by_session ON actions(session_id);
 )sql";
 
-    // Resets a prepared statement when the scope ends, whatever path it leaves by.
-    struct StatementUse {
-        sqlite3_stmt* statement;
-        ~StatementUse()
-        {
-            sqlite3_reset(statement);
-            sqlite3_clear_bindings(statement);
-        }
-    };
-
-    void BindText(sqlite3_stmt* statement, int index, const std::string& text)
+// Resets a prepared statement when the scope ends, whatever path it leaves by.
+struct StatementUse {
+    sqlite3_stmt* statement;
+    ~StatementUse()
     {
-        sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
     }
+};
+
+void BindText(sqlite3_stmt* statement, int index, const std::string& text)
+{
+    sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
 
 } // namespace
 

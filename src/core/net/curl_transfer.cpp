@@ -34,7 +34,7 @@ struct Transfer {
         return control && control->cancel && control->cancel->load() == 1;
     }
 
-    void ReadHeaders()
+    void ReadHeaders() const
     {
         long status = 0;
         curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);

@@ -123,10 +123,10 @@ void UsageLog::LogAction(const char* format, ...)
     const State now = state.load();
     if (now != State::Starting && now != State::Ready)
         return;
-    Launch([this, action = std::move(action)]() mutable { RunSend(std::move(action)); });
+    Launch([this, action = std::move(action)] { RunSend(action); });
 }
 
-void UsageLog::RunSend(std::string action)
+void UsageLog::RunSend(const std::string& action)
 {
     for (int check = 0; check < ReadyChecks && state.load() != State::Ready; ++check) {
         if (!WaitOrStop(ReadyCheckInterval))

@@ -51,7 +51,7 @@ public:
 
 private:
     void RunStart();
-    void RunSend(std::string action);
+    void RunSend(const std::string& action);
     void Send(const std::string& action);
     std::string ActionUrl(const std::string& action) const;
     // Starts a tracked worker; the destructor waits for every one.
