@@ -4,9 +4,9 @@
 #include "core/net/usage_log.h"
 #include "core/platform/instance_lock.h"
 #include "core/platform/registry_store.h"
+#include "core/trading/settings_store.h"
 #include "core/util/config.h"
 #include "core/util/data_folder.h"
-#include "core/util/debug_log.h"
 #include "core/util/random_source.h"
 #include "gui/app/main_window.h"
 
@@ -37,9 +37,6 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    DebugLog debugLog;
-    debugLog.Open();
-
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tickvane");
     QApplication::setOrganizationName("Morrowgate");
@@ -49,9 +46,12 @@ int main(int argc, char** argv)
 
     RegistryStore registry(RegistryStore::DefaultUserFile(), RegistryStore::DefaultMachineFile());
     const Config config = Config::Load();
-    // The usage session opens on its own thread; its first request waits for the socket layer.
     UsageLog usageLog(config.serviceHost);
-    usageLog.StartUsageLog("", "Tickvane", TICKVANE_VERSION);
+    // Built in the data folder: opens "Debug.txt", reads the instrument lists and the method's
+    // real-time parameters. Loading starts the usage session on its own thread; its first request
+    // waits for the socket layer.
+    SettingsStore settings(registry);
+    settings.Load(&usageLog);
     RandomSource::SeedProcessFromClock();
     StartSockets();
 
