@@ -251,35 +251,31 @@ bool RegistryStore::KeyExists(std::string_view key, Hive hive) const
     return HiveKeys(hive).contains(Lower(key));
 }
 
-std::optional<int32_t> RegistryStore::ReadDword(std::string_view key, std::string_view name, Hive hive) const
+const RegistryStore::Value* RegistryStore::FindValue(std::string_view key, std::string_view name, Hive hive) const
 {
-    std::lock_guard lock(mutex);
     const Keys& keys = HiveKeys(hive);
     const auto k = keys.find(Lower(key));
     if (k == keys.end())
-        return std::nullopt;
+        return nullptr;
     const auto v = k->second.values.find(Lower(name));
-    if (v == k->second.values.end())
-        return std::nullopt;
-    if (const auto* dword = std::get_if<uint32_t>(&v->second.data))
-        return static_cast<int32_t>(*dword);
-    return std::nullopt;
+    return v == k->second.values.end() ? nullptr : &v->second;
+}
+
+std::optional<int32_t> RegistryStore::ReadDword(std::string_view key, std::string_view name, Hive hive) const
+{
+    std::lock_guard lock(mutex);
+    const Value* value = FindValue(key, name, hive);
+    const auto* dword = value ? std::get_if<uint32_t>(&value->data) : nullptr;
+    return dword ? std::optional<int32_t>(static_cast<int32_t>(*dword)) : std::nullopt;
 }
 
 std::optional<std::string> RegistryStore::ReadText(
     std::string_view key, std::string_view name, Hive hive) const
 {
     std::lock_guard lock(mutex);
-    const Keys& keys = HiveKeys(hive);
-    const auto k = keys.find(Lower(key));
-    if (k == keys.end())
-        return std::nullopt;
-    const auto v = k->second.values.find(Lower(name));
-    if (v == k->second.values.end())
-        return std::nullopt;
-    if (const auto* text = std::get_if<std::string>(&v->second.data))
-        return *text;
-    return std::nullopt;
+    const Value* value = FindValue(key, name, hive);
+    const auto* text = value ? std::get_if<std::string>(&value->data) : nullptr;
+    return text ? std::optional<std::string>(*text) : std::nullopt;
 }
 
 bool RegistryStore::CreateKey(std::string_view key)

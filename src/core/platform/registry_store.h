@@ -71,6 +71,8 @@ public:
 
 private:
     Keys LoadHive(const std::filesystem::path& file, bool setAsideWhenCorrupt);
+    // The value under key and name, or nullptr; the caller holds the mutex.
+    const Value* FindValue(std::string_view key, std::string_view name, Hive hive) const;
     const Keys& HiveKeys(Hive hive) const { return hive == Hive::CurrentUser ? userKeys : machineKeys; }
     bool Commit(const std::function<void(Keys&)>& change);
     bool WriteFileAtomically(const std::string& text) const;
