@@ -16,7 +16,8 @@ constexpr size_t ShortestPiece = 2;
 
 } // namespace
 
-bool ParsePriceText(std::string_view text, std::vector<PriceBar>& target, UiHost* ui, DebugLog* log)
+bool ParsePriceText(
+    std::string_view text, std::vector<PriceBar>& target, UiHost* ui, DebugLog* log, ColumnMap* columns)
 {
     if (text.starts_with(ByteOrderMark))
         text.remove_prefix(ByteOrderMark.size());
@@ -34,6 +35,8 @@ bool ParsePriceText(std::string_view text, std::vector<PriceBar>& target, UiHost
     }
     const size_t headingEnd = text.find(*lineEnd);
     RowReader reader(ParseHeadings(text.substr(0, headingEnd)).map, Today());
+    if (columns)
+        *columns = reader.Map();
 
     // Every piece between line-end characters after the heading is a row when it is long enough
     // and reads as one. Counting the pieces rather than trusting the line-feed count keeps blank

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/column_map.h"
 #include "core/data/price_bar.h"
 
 #include <string_view>
@@ -15,7 +16,8 @@ class UiHost;
 // pieces between line ends shorter than 2 characters and rows without a date or prices are
 // skipped. Called on a download worker: the "Error" box for a text without any line end is
 // posted to the UiHost. Writes its progress lines to `log` when given. False when the text has
-// no line end.
-bool ParsePriceText(std::string_view text, std::vector<PriceBar>& target, UiHost* ui, DebugLog* log);
+// no line end. `columns`, when given, receives the layout read from the heading.
+bool ParsePriceText(std::string_view text, std::vector<PriceBar>& target, UiHost* ui, DebugLog* log,
+    ColumnMap* columns = nullptr);
 
 } // namespace tickvane
