@@ -5,83 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
-#include <numbers>
 #include <vector>
 
 namespace tickvane::server {
 
 namespace {
-
-// Days since 1970-01-01 of a civil date, and back (H. Hinnant's algorithms).
-int64_t DaysFromCivil(int year, int month, int day)
-{
-    year -= month <= 2;
-    const int64_t era = (year >= 0 ? year : year - 399) / 400;
-    const int64_t yearOfEra = year - era * 400;
-    const int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146'097 + dayOfEra - 719'468;
-}
-
-Day CivilFromDays(int64_t days)
-{
-    days += 719'468;
-    const int64_t era = (days >= 0 ? days : days - 146'096) / 146'097;
-    const int64_t dayOfEra = days - era * 146'097;
-    const int64_t yearOfEra = (dayOfEra - dayOfEra / 1'460 + dayOfEra / 36'524 - dayOfEra / 146'096) / 365;
-    const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const int64_t mp = (5 * dayOfYear + 2) / 153;
-    const int day = static_cast<int>(dayOfYear - (153 * mp + 2) / 5 + 1);
-    const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    const int year = static_cast<int>(yearOfEra + era * 400 + (month <= 2));
-    return { year, month, day };
-}
-
-// A small, fully specified generator so the series is the same on every machine and library.
-class SplitMix {
-public:
-    explicit SplitMix(uint64_t seed)
-        : state(seed)
-    {
-    }
-    uint64_t Next()
-    {
-        uint64_t z = (state += 0x9E37'79B9'7F4A'7C15ULL);
-        z = (z ^ (z >> 30)) * 0xBF58'476D'1CE4'E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D0'49BB'1331'11EBULL;
-        return z ^ (z >> 31);
-    }
-    double Uniform() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; } // [0, 1)
-    double Normal()
-    {
-        const double u1 = std::max(Uniform(), 1e-300);
-        const double u2 = Uniform();
-        return std::sqrt(-2.0 * std::log(u1)) * std::cos(2.0 * std::numbers::pi * u2);
-    }
-
-private:
-    uint64_t state;
-};
-
-uint64_t HashSymbol(std::string_view symbol)
-{
-    uint64_t hash = 0xCBF2'9CE4'8422'2325ULL;
-    for (const char c : symbol) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 0x100'0000'01B3ULL;
-    }
-    return hash;
-}
-
-bool IsTradingDay(int64_t days)
-{
-    const int64_t weekday = (days + 4) % 7; // 1970-01-01 was a Thursday; 0 = Sunday
-    if (weekday == 0 || weekday == 6)
-        return false;
-    const Day date = CivilFromDays(days);
-    return !((date.month == 1 && date.day == 1) || (date.month == 7 && date.day == 4)
-        || (date.month == 12 && date.day == 25));
-}
 
 struct Bar {
     Day date;

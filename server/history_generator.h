@@ -1,19 +1,13 @@
 #pragma once
 
+#include "server/market_calendar.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace tickvane::server {
-
-// A calendar day, proleptic Gregorian.
-struct Day {
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    bool operator==(const Day&) const = default;
-};
 
 // The heading of the quote service's daily CSV, which the price parser reads.
 constexpr const char* HistoryHeading

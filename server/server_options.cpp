@@ -18,12 +18,15 @@ bool ReadInt(const char* text, int low, int high, int& value)
 
 std::string ServerUsage()
 {
-    return "usage: tickvane-server [--host ADDRESS] [--port N] [--data DIR] [--db FILE] [--threads N] "
+    return "usage: tickvane-server [--host ADDRESS] [--port N] [--data DIR] [--db FILE] [--seed DIR] "
+           "[--threads N] "
            "[--quiet]\n"
            "  --host ADDRESS  address to listen on (default 127.0.0.1)\n"
            "  --port N        port to listen on, 0 for any free one (default 8470)\n"
            "  --data DIR      folder whose files are served (default ./server-data)\n"
            "  --db FILE       SQLite database of usage sessions and actions (default ./tickvane-server.db)\n"
+           "  --seed DIR      folder whose futureslist.txt seeds DATA/data/futureslist.txt when missing\n"
+           "                  (default: the data files shipped with Tickvane)\n"
            "  --threads N     requests served at once (default 32)\n"
            "  --quiet         do not log one line per request\n";
 }
@@ -64,6 +67,8 @@ ParsedOptions ParseServerOptions(std::span<char* const> args)
             options.dataFolder = value;
         } else if (flag == "--db") {
             options.database = value;
+        } else if (flag == "--seed") {
+            options.seedFolder = value;
         } else {
             parsed.message = "unknown option " + std::string(flag);
             return parsed;

@@ -14,6 +14,9 @@ struct ServerOptions {
     int port = DefaultPort; // 0: any free port
     std::filesystem::path dataFolder = "server-data";
     std::filesystem::path database = "tickvane-server.db";
+    // Where the shipped futures list is copied from when the data folder has none; empty: the
+    // program's own data files.
+    std::filesystem::path seedFolder;
     int threads = 32;
     bool logRequests = true;
 };

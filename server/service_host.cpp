@@ -1,8 +1,11 @@
 #include "server/service_host.h"
 
+#include "core/data/futures_list.h"
 #include "core/net/http_date.h"
+#include "core/util/data_folder.h"
 #include "core/util/format.h"
 #include "server/connection_server.h"
+#include "server/futures_generator.h"
 #include "server/history_generator.h"
 
 #include <charconv>
@@ -91,6 +94,39 @@ std::optional<fs::path> ResolveInside(const fs::path& root, const std::string& r
     return resolved;
 }
 
+// Streams a file of the data folder with its modification time; 404 when it is no regular file.
+void ServeFile(httplib::Response& res, const fs::path& file)
+{
+    struct stat info { };
+    if (stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return NotFound(res);
+    auto stream = std::make_shared<std::ifstream>(file, std::ios::binary);
+    if (!*stream)
+        return NotFound(res);
+    res.status = 200;
+    res.set_header("Last-Modified", FormatHttpDate(info.st_mtime));
+    const auto size = static_cast<size_t>(info.st_size);
+    res.set_content_provider(
+        size, ContentType(file), [stream](size_t offset, size_t length, httplib::DataSink& sink) {
+            char block[64 * 1024];
+            stream->seekg(static_cast<std::streamoff>(offset));
+            const auto wanted = static_cast<std::streamsize>(std::min(length, sizeof block));
+            stream->read(block, wanted);
+            const std::streamsize got = stream->gcount();
+            if (got <= 0)
+                return false;
+            return sink.write(block, static_cast<size_t>(got));
+        });
+}
+
+// Generated data changes only when the list it comes from does.
+void SetListTime(httplib::Response& res, const fs::path& list)
+{
+    struct stat info { };
+    if (stat(list.c_str(), &info) == 0)
+        res.set_header("Last-Modified", FormatHttpDate(info.st_mtime));
+}
+
 } // namespace
 
 ServiceHost::ServiceHost(ServerOptions options, std::FILE* log)
@@ -114,6 +150,7 @@ bool ServiceHost::Open(std::string& message)
         message = "cannot use the data folder " + options.dataFolder.string() + ": " + error.message();
         return false;
     }
+    SeedFuturesList();
     databaseFile = fs::weakly_canonical(options.database, error);
     if (!store.Open(options.database, message)) {
         message = "cannot open the database " + options.database.string() + ": " + message;
@@ -152,6 +189,57 @@ void ServiceHost::Stop()
     for (int i = 0; i < 500 && !server->is_running() && !runFinished; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     server->stop();
+}
+
+fs::path ServiceHost::FuturesListFile() const
+{
+    return dataRoot / "data" / FuturesList::FileName;
+}
+
+void ServiceHost::SeedFuturesList()
+{
+    std::error_code error;
+    const fs::path list = FuturesListFile();
+    if (fs::exists(list, error))
+        return;
+    const fs::path seed
+        = (options.seedFolder.empty() ? ResourceDataPath() : options.seedFolder) / FuturesList::FileName;
+    if (!fs::is_regular_file(seed, error))
+        return;
+    fs::create_directories(list.parent_path(), error);
+    fs::copy_file(seed, list, error);
+}
+
+std::optional<FuturesContract> ServiceHost::FindContract(const std::string& code, FuturesKind kind) const
+{
+    for (FuturesContract& contract : FuturesList::Load(FuturesListFile(), kind).contracts) {
+        if (contract.code == code)
+            return std::move(contract);
+    }
+    return std::nullopt;
+}
+
+void ServiceHost::ServeIntraday(const httplib::Request& req, httplib::Response& res) const
+{
+    Day from;
+    Day to;
+    if (!ParseDay(req.get_param_value("startDate"), from) || !ParseDay(req.get_param_value("endDate"), to))
+        return Answer(res, 400, "400 Bad Request: startDate and endDate are YYYY-MM-DD\n");
+    const int64_t span = DaysFromCivil(to) - DaysFromCivil(from) + 1;
+    if (span < 1)
+        return Answer(res, 400, "400 Bad Request: endDate is before startDate\n");
+    if (span > MaxIntradayRequestDays)
+        return Answer(
+            res, 400, Format("400 Bad Request: at most %d days per request\n", MaxIntradayRequestDays));
+    const std::optional<FuturesContract> contract
+        = FindContract(req.get_param_value("name"), FuturesKind::Intraday);
+    if (!contract)
+        return NotFound(res);
+    const std::vector<PriceBar> bars = GenerateFuturesMinutes(*contract, from, to);
+    if (bars.empty())
+        return NotFound(res);
+    SetListTime(res, FuturesListFile());
+    Answer(res, 200, EncodeRawBars(bars), "application/octet-stream");
 }
 
 void ServiceHost::LogRequest(const std::string& method, const std::string& target, int status, size_t bytes,
@@ -225,6 +313,8 @@ void ServiceHost::Route()
                 return Answer(res, 500, "500 Internal Server Error\n");
             return Answer(res, 200, orphan ? "<Response>orphan</Response>" : "<Response>OK</Response>");
         }
+        if (action == "GlintGetIntraday")
+            return ServeIntraday(req, res);
         return Answer(res, 400, "400 Bad Request: unknown action\n");
     });
 
@@ -257,31 +347,29 @@ void ServiceHost::Route()
                 static_cast<long long>(counts->orphanActions), static_cast<long long>(uptime.count())));
     });
 
+    // A daily futures history: the data folder's own file when it has one, else generated for
+    // every contract of the futures list that has daily dates.
+    server->Get(
+        R"(/data/futures/([^/]+)-daily\.txt)", [this](const httplib::Request& req, httplib::Response& res) {
+            const std::optional<fs::path> file = ResolveInside(dataRoot, req.path);
+            std::error_code error;
+            if (file && fs::is_regular_file(*file, error))
+                return ServeFile(res, *file);
+            const std::optional<FuturesContract> contract
+                = FindContract(req.matches[1].str(), FuturesKind::Daily);
+            const std::string text = contract ? GenerateFuturesDailyText(*contract) : std::string();
+            if (text.empty())
+                return NotFound(res);
+            SetListTime(res, FuturesListFile());
+            Answer(res, 200, text);
+        });
+
     // Everything else is a file of the data folder (GET, and HEAD through the same route).
     server->Get(R"(/.*)", [this, IsDatabaseFile](const httplib::Request& req, httplib::Response& res) {
         const std::optional<fs::path> file = ResolveInside(dataRoot, req.path);
         if (!file || IsDatabaseFile(*file))
             return Answer(res, 403, "403 Forbidden\n");
-        struct stat info { };
-        if (stat(file->c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-            return NotFound(res);
-        auto stream = std::make_shared<std::ifstream>(*file, std::ios::binary);
-        if (!*stream)
-            return NotFound(res);
-        res.status = 200;
-        res.set_header("Last-Modified", FormatHttpDate(info.st_mtime));
-        const auto size = static_cast<size_t>(info.st_size);
-        res.set_content_provider(
-            size, ContentType(*file), [stream](size_t offset, size_t length, httplib::DataSink& sink) {
-                char block[64 * 1024];
-                stream->seekg(static_cast<std::streamoff>(offset));
-                const auto wanted = static_cast<std::streamsize>(std::min(length, sizeof block));
-                stream->read(block, wanted);
-                const std::streamsize got = stream->gcount();
-                if (got <= 0)
-                    return false;
-                return sink.write(block, static_cast<size_t>(got));
-            });
+        ServeFile(res, *file);
     });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/futures_list.h"
 #include "server/server_options.h"
 #include "server/service_store.h"
 
@@ -8,16 +9,20 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace httplib {
 class Server;
-}
+struct Request;
+struct Response;
+} // namespace httplib
 
 namespace tickvane::server {
 
-// The reference service host: the usage-log actions under /tc, daily histories under /GetData,
-// the files of its data folder, and /stats for operators.
+// The reference service host: the usage-log actions and one-minute futures data under /tc, daily
+// histories under /GetData, daily futures histories under /data/futures, the files of its data
+// folder (the futures list among them, seeded from the shipped one), and /stats for operators.
 class ServiceHost {
 public:
     // Page of every "not found" answer; clients look for its "404 Not Found".
@@ -41,6 +46,10 @@ public:
 
 private:
     void Route();
+    std::filesystem::path FuturesListFile() const;
+    void SeedFuturesList();
+    std::optional<FuturesContract> FindContract(const std::string& code, FuturesKind kind) const;
+    void ServeIntraday(const httplib::Request& req, httplib::Response& res) const;
     void LogRequest(const std::string& method, const std::string& target, int status, size_t bytes,
         const std::string& address);
 

@@ -1,5 +1,6 @@
 #include "core/data/raw_file.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdio>
@@ -43,6 +44,18 @@ void PutFloat(unsigned char* p, float value)
 constexpr size_t RecordsPerChunk = 4096;
 
 } // namespace
+
+RawRecord EncodeRawRecord(const PriceBar& bar, int32_t shift)
+{
+    RawRecord record {};
+    WriteLittle32(record.data(), static_cast<uint32_t>(bar.time) - static_cast<uint32_t>(shift));
+    PutFloat(record.data() + 4, bar.open);
+    PutFloat(record.data() + 8, bar.high);
+    PutFloat(record.data() + 12, bar.low);
+    PutFloat(record.data() + 16, bar.close);
+    WriteLittle32(record.data() + 20, static_cast<uint32_t>(bar.volume));
+    return record;
+}
 
 int32_t RawTimeShift()
 {
@@ -97,14 +110,9 @@ bool WriteRawFile(const std::filesystem::path& path, const std::vector<PriceBar>
     for (size_t done = 0; done < bars.size();) {
         const size_t n = std::min(RecordsPerChunk, bars.size() - done);
         for (size_t i = 0; i < n; ++i) {
-            const PriceBar& bar = bars[done + i];
-            unsigned char* record = chunk.data() + i * RawRecordSize;
-            WriteLittle32(record, static_cast<uint32_t>(bar.time) - static_cast<uint32_t>(shift));
-            PutFloat(record + 4, bar.open);
-            PutFloat(record + 8, bar.high);
-            PutFloat(record + 12, bar.low);
-            PutFloat(record + 16, bar.close);
-            WriteLittle32(record + 20, static_cast<uint32_t>(bar.volume));
+            const RawRecord record = EncodeRawRecord(bars[done + i], shift);
+            std::copy(
+                record.begin(), record.end(), chunk.begin() + static_cast<std::ptrdiff_t>(i * RawRecordSize));
         }
         if (std::fwrite(chunk.data(), RawRecordSize, n, file.get()) != n)
             return false;

@@ -2,6 +2,7 @@
 
 #include "core/data/price_bar.h"
 
+#include <array>
 #include <filesystem>
 #include <vector>
 
@@ -16,6 +17,13 @@ constexpr size_t RawRecordSize = 24;
 // (west positive) minus 14,400. Writing subtracts the same, so a written file reads back to the
 // same bar times on the same computer.
 int32_t RawTimeShift();
+// RawTimeShift() on a computer that keeps UTC: a file written there shows its bars at the same
+// wall-clock times on such a computer.
+constexpr int32_t RawTimeShiftAtUtc = -14'400;
+
+using RawRecord = std::array<unsigned char, RawRecordSize>;
+// One bar as a record, its time less `shift`.
+RawRecord EncodeRawRecord(const PriceBar& bar, int32_t shift);
 
 enum class RawReadStatus { Ok, CannotOpen, NoData };
 
