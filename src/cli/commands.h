@@ -12,6 +12,7 @@ using Arguments = std::span<char*>;
 
 int RunDate(Arguments args);
 int RunInspect(Arguments args);
+int RunFetch(Arguments args);
 int RunExport(Arguments args);
 int RunConvert(Arguments args);
 

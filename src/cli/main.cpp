@@ -27,6 +27,7 @@ constexpr Command Commands[] = {
         "date parse TEXT | date parse-datetime TEXT",
         RunDate },
     { "inspect", "inspect FILE [--start DATE] [--end DATE]", RunInspect },
+    { "fetch", "fetch SYMBOL [--start DATE] [--months N] [--mystery]", RunFetch },
     { "export", "export FILE OUT", RunExport },
     { "convert", "convert FILE OUT.raw", RunConvert },
 };

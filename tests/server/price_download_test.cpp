@@ -4,13 +4,10 @@
 #include "core/util/format.h"
 #include "running_server.h"
 #include "support/recording_ui_host.h"
+#include "support/scripted_server.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <sstream>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace tickvane {
 namespace {
@@ -21,20 +18,6 @@ using test::RecordingUiHost;
 using test::RunningServer;
 using test::ScopedEnv;
 using test::TempDir;
-
-// A loopback port nobody listens on: bound once to learn a free number, then let go.
-std::string ClosedHostAndPort()
-{
-    const int handle = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    bind(handle, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    getsockname(handle, reinterpret_cast<sockaddr*>(&address), &size);
-    close(handle);
-    return "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
-}
 
 class RecordingObserver : public PriceLoadObserver {
 public:
@@ -189,7 +172,7 @@ TEST_F(PriceDownload, AnUnknownSymbolPostsNotFound)
 
 TEST_F(PriceDownload, AnUnreachableHostPostsNoData)
 {
-    auto loader = MakeLoader(ServedBy(ClosedHostAndPort()));
+    auto loader = MakeLoader(ServedBy(test::ClosedLoopbackHostAndPort()));
     Load(*loader, "IBM", "2010-03-01", 365);
     EXPECT_FALSE(loader->IsLoaded());
     EXPECT_EQ(
@@ -353,22 +336,14 @@ TEST_F(PriceDownload, AFailedSecondTickerLeavesTheSessionUnplaced)
 
 TEST_F(PriceDownload, DestroyingTheLoaderEndsALoadThatHangs)
 {
-    // A peer that accepts and never answers.
-    const int listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(listen(listener, 4), 0);
-    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
+    // A peer that takes the request and never answers.
+    test::ScriptedServer peer([](test::ScriptedServer::Connection& connection) { connection.Hold(30s); });
     {
-        auto loader = MakeLoader(ServedBy("127.0.0.1:" + std::to_string(ntohs(address.sin_port))));
+        auto loader = MakeLoader(ServedBy(peer.HostAndPort()));
         loader->SetTransferLimits({ 2s, 60s });
         loader->StartPriceLoad("IBM", ParseDate("2010-03-01"), 30, Mystery::No);
         EXPECT_FALSE(loader->WaitUntilIdle(300ms));
     }
-    close(listener);
     ui.RunPosted();
     EXPECT_TRUE(observer.failures.empty());
     EXPECT_TRUE(observer.ended.empty());

@@ -11,13 +11,13 @@ namespace tickvane::test {
 
 namespace {
 
-    constexpr auto RequestReadLimit = std::chrono::seconds(2);
+constexpr auto RequestReadLimit = std::chrono::seconds(2);
 
-    bool WaitReadable(int handle, int milliseconds)
-    {
-        pollfd entry { handle, POLLIN, 0 };
-        return poll(&entry, 1, milliseconds) > 0;
-    }
+bool WaitReadable(int handle, int milliseconds)
+{
+    pollfd entry { handle, POLLIN, 0 };
+    return poll(&entry, 1, milliseconds) > 0;
+}
 
 } // namespace
 
@@ -184,6 +184,19 @@ FullListener::~FullListener()
 std::string FullListener::Url(std::string_view path) const
 {
     return "http://127.0.0.1:" + std::to_string(port) + "/" + std::string(path);
+}
+
+std::string ClosedLoopbackHostAndPort()
+{
+    const int handle = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(handle, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t size = sizeof address;
+    getsockname(handle, reinterpret_cast<sockaddr*>(&address), &size);
+    close(handle);
+    return "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
 }
 
 } // namespace tickvane::test

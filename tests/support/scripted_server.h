@@ -87,4 +87,8 @@ private:
     uint16_t port = 0;
 };
 
+// "127.0.0.1:<port>" of a loopback port nobody listens on: bound once to learn a free number, then
+// let go, so a connection there is refused at once.
+std::string ClosedLoopbackHostAndPort();
+
 } // namespace tickvane::test
