@@ -18,12 +18,10 @@ using test::RunningServer;
 using test::ScopedEnv;
 using test::TempDir;
 
-const std::filesystem::path ShippedList
-    = std::filesystem::path(TICKVANE_SOURCE_DIR) / "resources/data/futureslist.txt";
-
 FuturesContract Contract(const std::string& code)
 {
-    for (const FuturesContract& contract : FuturesList::Load(ShippedList, FuturesKind::Daily).contracts) {
+    for (const FuturesContract& contract :
+        FuturesList::Load(test::ShippedFuturesList(), FuturesKind::Daily).contracts) {
         if (contract.code == code)
             return contract;
     }
@@ -44,7 +42,8 @@ protected:
 
 TEST_F(FuturesGenerator, DailyFilesCoverTheListedDatesOnTheTickGrid)
 {
-    for (const FuturesContract& contract : FuturesList::Load(ShippedList, FuturesKind::Daily).contracts) {
+    for (const FuturesContract& contract :
+        FuturesList::Load(test::ShippedFuturesList(), FuturesKind::Daily).contracts) {
         if (contract.dailyFirst == 0)
             continue;
         SCOPED_TRACE(contract.code);
@@ -184,6 +183,7 @@ TEST_F(FuturesGenerator, NoMinutesOutsideTheIntradayDates)
 
 class FuturesEndpoints : public testing::Test {
 protected:
+    void SetUp() override { ASSERT_TRUE(server.opened); }
     std::string Get(const std::string& path, int* status = nullptr)
     {
         const auto file = dir / "download";
@@ -206,9 +206,8 @@ protected:
 
 TEST_F(FuturesEndpoints, ServeTheShippedListFromTheSeededDataFolder)
 {
-    ASSERT_TRUE(server.opened);
     int status = 0;
-    EXPECT_EQ(Get("data/futureslist.txt", &status), TempDir::Read(ShippedList));
+    EXPECT_EQ(Get("data/futureslist.txt", &status), TempDir::Read(test::ShippedFuturesList()));
     EXPECT_EQ(status, 200);
 }
 
@@ -223,7 +222,6 @@ TEST(FuturesSeeding, AListTheDataFolderHasIsKept)
 
 TEST_F(FuturesEndpoints, GenerateDailyHistoriesForListedContracts)
 {
-    ASSERT_TRUE(server.opened);
     int status = 0;
     EXPECT_EQ(Get("data/futures/@ES-daily.txt", &status), server::GenerateFuturesDailyText(Contract("@ES")));
     EXPECT_EQ(status, 200);
@@ -240,14 +238,12 @@ TEST_F(FuturesEndpoints, GenerateDailyHistoriesForListedContracts)
 
 TEST_F(FuturesEndpoints, AFileInTheDataFolderWinsOverTheGeneratedOne)
 {
-    ASSERT_TRUE(server.opened);
     dir.Write("data/data/futures/@ES-daily.txt", "Date,Close\n2020-01-02,3000\n");
     EXPECT_EQ(Get("data/futures/@ES-daily.txt"), "Date,Close\n2020-01-02,3000\n");
 }
 
 TEST_F(FuturesEndpoints, AnswerIntradayBarsAsRawRecords)
 {
-    ASSERT_TRUE(server.opened);
     int status = 0;
     const std::string raw = Intraday("%40ES", "2026-06-06", "2026-07-10", &status);
     ASSERT_EQ(status, 200);
@@ -268,7 +264,6 @@ class IntradayRequests : public FuturesEndpoints, public testing::WithParamInter
 
 TEST_P(IntradayRequests, AreAnsweredByTheirStatus)
 {
-    ASSERT_TRUE(server.opened);
     int status = 0;
     Intraday(GetParam().contract, GetParam().from, GetParam().to, &status);
     EXPECT_EQ(status, GetParam().status);

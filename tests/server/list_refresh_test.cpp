@@ -18,9 +18,6 @@ using test::ScopedEnv;
 using test::ScriptedServer;
 using test::TempDir;
 
-const std::filesystem::path ShippedList
-    = std::filesystem::path(TICKVANE_SOURCE_DIR) / "resources/data/futureslist.txt";
-
 class ListRefreshes : public testing::Test {
 protected:
     Config Hosts(const std::string& host)
@@ -53,7 +50,7 @@ TEST_F(ListRefreshes, TheFuturesListIsReplacedByTheServersCopy)
     ASSERT_TRUE(server.opened);
     client.Write("futureslist.txt", "old list\n");
     EXPECT_EQ(Refresh(FuturesListJob(Hosts(server.HostAndPort()), client.Path())), 200);
-    EXPECT_EQ(TempDir::Read(client / "futureslist.txt"), TempDir::Read(ShippedList));
+    EXPECT_EQ(TempDir::Read(client / "futureslist.txt"), TempDir::Read(test::ShippedFuturesList()));
     EXPECT_FALSE(std::filesystem::exists(client / "_futureslist.txt"));
 }
 

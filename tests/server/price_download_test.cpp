@@ -33,6 +33,7 @@ public:
 
 class PriceDownload : public testing::Test {
 protected:
+    void SetUp() override { ASSERT_TRUE(server.opened); }
     // Runs a load to its end and delivers what it posted, as the UI thread would.
     void Load(PriceHistoryLoader& loader, const std::string& entry, const char* start, int32_t days,
         Mystery mystery = Mystery::No)
@@ -92,7 +93,6 @@ protected:
 
 TEST_F(PriceDownload, AKnownSymbolLoadsAndPlacesTheSession)
 {
-    ASSERT_TRUE(server.opened);
     auto loader = MakeLoader(ServedBy(server.HostAndPort()));
     Load(*loader, "IBM|International Business Machines", "2010-03-01", 365);
 
@@ -130,7 +130,6 @@ TEST_F(PriceDownload, AKnownSymbolLoadsAndPlacesTheSession)
 
 TEST_F(PriceDownload, WithoutADurationTheSessionRunsToTheLastBar)
 {
-    ASSERT_TRUE(server.opened);
     auto loader = MakeLoader(ServedBy(server.HostAndPort()));
     Load(*loader, "MSFT", "2012-01-03", 0);
     ASSERT_TRUE(loader->IsLoaded());
@@ -141,7 +140,6 @@ TEST_F(PriceDownload, WithoutADurationTheSessionRunsToTheLastBar)
 
 TEST_F(PriceDownload, OpenAtEndPutsTheSessionOnTheLastBar)
 {
-    ASSERT_TRUE(server.opened);
     auto loader = MakeLoader(ServedBy(server.HostAndPort()));
     settings.series.startAtEnd = true;
     Load(*loader, "MSFT", "2012-01-03", 365);
@@ -154,7 +152,6 @@ TEST_F(PriceDownload, OpenAtEndPutsTheSessionOnTheLastBar)
 
 TEST_F(PriceDownload, AnUnknownSymbolPostsNotFound)
 {
-    ASSERT_TRUE(server.opened);
     auto loader = MakeLoader(ServedBy(server.HostAndPort()));
     Load(*loader, "NOSUCHSTOCK", "2010-03-01", 365);
     EXPECT_FALSE(loader->IsLoaded());
@@ -186,7 +183,6 @@ TEST_F(PriceDownload, AnUnreachableHostPostsNoData)
 
 TEST_F(PriceDownload, AQuoteServiceThatGivesNothingFallsBackToTheServiceHost)
 {
-    ASSERT_TRUE(server.opened);
     Config config = ServedBy(server.HostAndPort());
     // The service host speaks no TLS, so the quote service's https request gets no reply.
     config.quoteHost = server.HostAndPort();
@@ -217,7 +213,6 @@ class StoredReplies : public PriceDownload, public testing::WithParamInterface<S
 // The service host answers with a stored file as it is, so each text reaches the judging whole.
 TEST_P(StoredReplies, AreJudgedAsTheyRead)
 {
-    ASSERT_TRUE(server.opened);
     dir.Write("server/data/histories/ODD.csv", GetParam().text);
     auto loader = MakeLoader(ServedBy(server.HostAndPort()));
     Load(*loader, "ODD", "2024-01-02", 0);
@@ -246,7 +241,6 @@ INSTANTIATE_TEST_SUITE_P(PriceDownload, StoredReplies,
 
 TEST_F(PriceDownload, HistoriesWithSundaysAreMergedIntoWeeks)
 {
-    ASSERT_TRUE(server.opened);
     // Every day from Sunday 2024-01-07 to Saturday 2024-01-27, newest first: the weeks of the
     // 7th and the 14th are complete, the one begun on the 21st is not.
     std::string text = "timestamp,open,high,low,close,volume\n";
@@ -268,7 +262,6 @@ TEST_F(PriceDownload, HistoriesWithSundaysAreMergedIntoWeeks)
 
 TEST_F(PriceDownload, AStartBeforeTheNinthBarMovesWithAWarning)
 {
-    ASSERT_TRUE(server.opened);
     auto loader = MakeLoader(ServedBy(server.HostAndPort()));
     Load(*loader, "IBM", "1994-12-01", 30);
     ASSERT_TRUE(loader->IsLoaded());
@@ -299,7 +292,6 @@ TEST_F(PriceDownload, AStartBeforeTheNinthBarMovesWithAWarning)
 
 TEST_F(PriceDownload, AMysteryStartMovesWithoutAWord)
 {
-    ASSERT_TRUE(server.opened);
     auto loader = MakeLoader(ServedBy(server.HostAndPort()));
     Load(*loader, "IBM|International Business Machines", "1994-12-01", 0, Mystery::Yes);
     ASSERT_TRUE(loader->IsLoaded());
@@ -312,7 +304,6 @@ TEST_F(PriceDownload, AMysteryStartMovesWithoutAWord)
 
 TEST_F(PriceDownload, ASecondTickerFillsTheSecondBarList)
 {
-    ASSERT_TRUE(server.opened);
     auto loader = MakeLoader(ServedBy(server.HostAndPort()));
     settings.series.symbol2 = "SPY";
     Load(*loader, "IBM", "2010-03-01", 30);
@@ -323,7 +314,6 @@ TEST_F(PriceDownload, ASecondTickerFillsTheSecondBarList)
 
 TEST_F(PriceDownload, AFailedSecondTickerLeavesTheSessionUnplaced)
 {
-    ASSERT_TRUE(server.opened);
     auto loader = MakeLoader(ServedBy(server.HostAndPort()));
     settings.series.symbol2 = "NOSUCHSTOCK";
     Load(*loader, "IBM", "2010-03-01", 30);

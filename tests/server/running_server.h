@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/data/futures_list.h"
+#include "core/util/data_folder.h"
 #include "server/service_host.h"
 #include "support/temp_dir.h"
 
@@ -55,6 +57,12 @@ private:
     std::unique_ptr<server::ServiceHost> host;
     std::thread thread;
 };
+
+// The futures list a new server's data folder is seeded from.
+inline std::filesystem::path ShippedFuturesList()
+{
+    return ResourceDataPath() / FuturesList::FileName;
+}
 
 // Rows of a query on the database, columns joined by "|".
 inline std::vector<std::string> QueryRows(const std::filesystem::path& database, const char* sql)
