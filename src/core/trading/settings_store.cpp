@@ -7,6 +7,7 @@
 #include "core/util/format.h"
 #include "core/util/text.h"
 
+#include <charconv>
 #include <variant>
 
 namespace tickvane {
@@ -154,6 +155,31 @@ std::string SettingsStore::ReadText(std::string_view name) const
     if (!text || text->size() + 1 >= TextBufferSize)
         return {};
     return std::move(*text);
+}
+
+bool SettingsStore::SetValue(std::string_view name, std::string_view text)
+{
+    for (const Setting& setting : Settings) {
+        if (!EqualsIgnoreCase(setting.name, name))
+            continue;
+        if (const auto* dword = std::get_if<int32_t SettingsStore::*>(&setting.member)) {
+            int32_t value = 0;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (error != std::errc() || end != text.data() + text.size())
+                return false;
+            this->*(*dword) = value;
+        } else if (const auto* real = std::get_if<double SettingsStore::*>(&setting.member)) {
+            const auto value = ParseDecimal(text);
+            if (!value)
+                return false;
+            this->*(*real) = *value;
+        } else {
+            this->*std::get<std::string SettingsStore::*>(setting.member) = std::string(text);
+        }
+        series.options.startCash = startCash;
+        return true;
+    }
+    return false;
 }
 
 void SettingsStore::SaveTradeSettings()

@@ -3,6 +3,7 @@
 #include "core/data/instrument_lists.h"
 #include "core/data/price_series.h"
 #include "core/method/rovaruda_parameters.h"
+#include "core/trading/decision_log.h"
 #include "core/util/debug_log.h"
 
 #include <cstdint>
@@ -46,6 +47,11 @@ public:
     int32_t ReadDword(std::string_view name) const;
     // Empty when missing.
     std::string ReadText(std::string_view name) const;
+
+    // Sets one value in memory by its registry name (any case): a DWORD from a whole number, a
+    // real from a decimal, a text as it stands. Nothing is written. False for an unknown name or a
+    // number that does not read; the value is then unchanged.
+    bool SetValue(std::string_view name, std::string_view text);
 
     void SaveTradeSettings();
     void SaveAlerts();
@@ -104,6 +110,8 @@ public:
 
     // The one series of the session; the method settings record lives inside it.
     PriceSeries series;
+    // The session's decision log, kept while `saveDecisions` is on.
+    DecisionLog decisions;
 
 private:
     RegistryStore& registry;

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "core/data/price_bar.h"
+#include "core/platform/registry_store.h"
+#include "core/trading/account_orders.h"
+#include "core/trading/settings_store.h"
+#include "core/util/dates.h"
+#include "support/recording_ui_host.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace tickvane::test {
+
+// A bar on a given local date (and time), prices open, high, low, close.
+inline PriceBar Bar(
+    const std::string& when, float open, float high, float low, float close, int32_t volume = 0)
+{
+    const DateValue time = when.find(':') != std::string::npos ? ParseDateTime(when) : ParseDate(when);
+    EXPECT_NE(time, 0) << when;
+    PriceBar bar;
+    bar.time = time;
+    bar.open = open;
+    bar.high = high;
+    bar.low = low;
+    bar.close = close;
+    bar.volume = volume;
+    return bar;
+}
+
+// Consecutive daily bars from 2012-03-05 with the given closes; open, high and low equal the close.
+inline std::vector<PriceBar> DailyCloses(const std::vector<float>& closes)
+{
+    std::vector<PriceBar> bars;
+    CalendarRecord day { 2012, 3, 1, 5, 0, 0, 0, 0 };
+    for (float close : closes) {
+        PriceBar bar;
+        bar.time = FromCalendar(day);
+        bar.open = bar.high = bar.low = bar.close = close;
+        bars.push_back(bar);
+        day = NextDay(day);
+    }
+    return bars;
+}
+
+// A settings store over a registry in a fresh folder, its series, and an account over both.
+class TradingTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    RegistryStore registry { dir / "user.reg" };
+    SettingsStore settings { registry, dir.Path() };
+    PriceSeries& series = settings.series;
+    RecordingUiHost ui;
+    TradingAccount account { settings, &ui };
+
+    // Puts the bars in the series with `current` and `last`, and the cash at `cash`.
+    void Load(std::vector<PriceBar> bars, int32_t current, int32_t cash = 100000)
+    {
+        series.bars = std::move(bars);
+        series.current = current;
+        series.first = current;
+        series.last = static_cast<int32_t>(series.bars.size()) - 1;
+        series.phase = 1;
+        series.startingCash = cash;
+        series.cash = cash;
+        series.trades.clear();
+    }
+
+    std::vector<std::string> BoxTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& box : ui.Boxes())
+            texts.push_back(box.caption + ": " + box.text);
+        return texts;
+    }
+};
+
+} // namespace tickvane::test
