@@ -3,6 +3,8 @@
 #include "core/data/price_bar.h"
 #include "core/platform/registry_store.h"
 #include "core/trading/account_orders.h"
+#include "core/trading/indicator_source.h"
+#include "core/trading/session_clock.h"
 #include "core/trading/settings_store.h"
 #include "core/util/dates.h"
 #include "support/recording_ui_host.h"
@@ -74,6 +76,62 @@ protected:
         for (const auto& box : ui.Boxes())
             texts.push_back(box.caption + ": " + box.text);
         return texts;
+    }
+};
+
+// Bars at the given local times ("2012-03-05 09:30"), all at one price.
+inline std::vector<PriceBar> BarsAt(const std::vector<std::string>& times, float price = 100)
+{
+    std::vector<PriceBar> bars;
+    for (const std::string& when : times)
+        bars.push_back(Bar(when, price, price, price, price));
+    return bars;
+}
+
+// Indicators made by hand: the averages a test sets, and a count of recalculations.
+class HandMadeIndicators : public IndicatorSource {
+public:
+    void Recalculate() override { ++recalculations; }
+    MovingAverages Averages() const override
+    {
+        MovingAverages result;
+        for (size_t k = 0; k < lists.size() && k < result.size(); ++k)
+            result[k] = { lists[k], periods[k] };
+        return result;
+    }
+
+    std::vector<std::vector<float>> lists;
+    int32_t periods[3] = { 50, 0, 0 };
+    int recalculations = 0;
+};
+
+// A session over the test's settings, with every hook recorded.
+class SessionTest : public TradingTest {
+protected:
+    TradingSession session { settings, ui };
+    HandMadeIndicators indicators;
+    std::vector<std::string> logged;
+    int tipsShown = 0;
+    int menuRefreshes = 0;
+    int left = 0;
+    std::vector<SessionScore> results;
+
+    void SetUp() override
+    {
+        session.SetIndicators(&indicators);
+        session.hooks.logAction = [this](const std::string& line) { logged.push_back(line); };
+        session.hooks.showTips = [this] { ++tipsShown; };
+        session.hooks.refreshMenus = [this] { ++menuRefreshes; };
+        session.hooks.leaveSession = [this] { ++left; };
+        session.hooks.showResults = [this](const SessionScore& score) { results.push_back(score); };
+        settings.showTips = 0;
+    }
+
+    // Loads the bars and begins the session at `current`.
+    void Begin(std::vector<PriceBar> bars, int32_t current, int32_t cash = 100000)
+    {
+        Load(std::move(bars), current, cash);
+        session.BeginSession();
     }
 };
 

@@ -1,0 +1,305 @@
+#include "core/trading/session_clock.h"
+
+#include "core/platform/ui_host.h"
+#include "core/trading/end_conditions.h"
+#include "core/trading/indicator_source.h"
+#include "core/trading/session_hours.h"
+#include "core/trading/session_texts.h"
+#include "core/trading/settings_store.h"
+#include "core/trading/trade_points.h"
+#include "core/util/dates.h"
+
+namespace tickvane {
+namespace {
+
+// Minutes after midnight of a bar, local time.
+int32_t MinuteOfDay(const PriceBar& bar)
+{
+    const CalendarRecord local = ToCalendar(bar.time);
+    return local.hour * 60 + local.minute;
+}
+
+bool SameDay(const PriceBar& a, const PriceBar& b)
+{
+    const CalendarRecord x = ToCalendar(a.time);
+    const CalendarRecord y = ToCalendar(b.time);
+    return x.year == y.year && x.month == y.month && x.day == y.day;
+}
+
+} // namespace
+
+TradingSession::TradingSession(SettingsStore& settings, UiHost& ui)
+    : settings(settings)
+    , series(settings.series)
+    , ui(ui)
+    , account(settings, &ui)
+{
+}
+
+void TradingSession::BeginSession()
+{
+    if (series.bars.empty())
+        return;
+    if (hooks.logAction)
+        hooks.logAction(SessionStartLine(series));
+
+    sessionOver = false;
+    stepBusy = false;
+    ClearPartialBar();
+    series.decimals = -1;
+    series.decimals = series.PriceDecimals();
+    SkipAfterHours();
+    Recalculate();
+    ui.Repaint();
+
+    if (settings.saveDecisions)
+        settings.decisions.Start(series);
+    if (settings.showTips) {
+        // Tips appear at the first session only.
+        settings.WriteDword("ShowTips", 0);
+        if (hooks.showTips)
+            hooks.showTips();
+        settings.showTips = 0;
+    }
+    if (hooks.refreshMenus)
+        hooks.refreshMenus();
+    series.openPoint = 0;
+    series.closePoint1 = 0;
+    series.closePoint2 = 0;
+}
+
+void TradingSession::Step()
+{
+    if (series.bars.empty()) {
+        ui.Beep();
+        return;
+    }
+    if (series.KeyGateRunning() || stepBusy)
+        return;
+    stepBusy = true;
+    if (hooks.closeTips)
+        hooks.closeTips();
+    if (series.stopHit)
+        series.stopPrice = 0;
+
+    // A partly shown bar is completed first, also on the last bar, so that its close is always
+    // seen before the session ends.
+    bool shown = true;
+    if (series.revealedOpen != 0) {
+        series.phase = 1;
+        series.revealedOpen = 0;
+        slots.opening = {};
+    } else if (series.midDayPrice != 0) {
+        series.midDayPrice = 0;
+        slots.midDay = {};
+        series.phase = 0;
+    } else if (series.current < series.last) {
+        ++series.current;
+        SkipAfterHours();
+        const bool twice = settings.twicePerDay != 0;
+        if (twice && !series.priceOnly) {
+            series.phase = -1;
+            series.revealedOpen = series.CurrentBar().open;
+        } else {
+            series.phase = twice ? -1 : 1;
+        }
+        Recalculate();
+        EvaluateAlerts(series, slots, AlertSettings::From(settings),
+            indicators ? indicators->Averages() : MovingAverages {}, trendLines);
+    } else {
+        EndSession();
+        shown = false;
+    }
+    ui.Repaint();
+    if (AccountEndsSession(series, settings.forexLeverage))
+        EndSession();
+    stepBusy = false;
+
+    if (!shown)
+        return;
+    // The row comes first so that a point filled at this price records its decision on it.
+    AddDecisionRow();
+    if (!sessionOver)
+        FillPendingPoints(account);
+}
+
+void TradingSession::AddDecisionRow()
+{
+    if (!settings.saveDecisions)
+        return;
+    if (series.revealedOpen != 0)
+        settings.decisions.AddOpenRow(series, slots.opening.line1);
+    else if (series.midDayPrice != 0)
+        settings.decisions.AddMidDayRow(series, slots.midDay.line1, series.midDayPrice);
+    else
+        settings.decisions.AddCloseRow(series);
+}
+
+void TradingSession::SkipAfterHours()
+{
+    if (!settings.skipAfterHours || !series.hasTime)
+        return;
+    bool moved = false;
+    while (!BarInSession(series, series.current) && series.current < series.last) {
+        ++series.current;
+        moved = true;
+    }
+    if (moved && series.current == series.last)
+        EndSession();
+}
+
+template <typename Arrived> void TradingSession::SkipForward(const char* refusal, Arrived arrived)
+{
+    if (series.bars.empty() || !series.hasTime)
+        return;
+    if (HasOpenPosition(series)) {
+        ui.MessageBox(session_messages::Caption, refusal, UiHost::BoxKind::Error);
+        return;
+    }
+    const PriceBar from = series.CurrentBar();
+    while (series.current < series.last) {
+        ++series.current;
+        if (arrived(from, series.CurrentBar()))
+            break;
+    }
+    if (series.current == series.last)
+        EndSession();
+    series.phase = 1;
+    ClearPartialBar();
+    Recalculate();
+    ui.Repaint();
+}
+
+void TradingSession::SkipToNextDay()
+{
+    SkipForward(session_messages::CloseBeforeNextDay, [this](const PriceBar& from, const PriceBar& bar) {
+        return !SameDay(from, bar) && BarInSession(series, series.current);
+    });
+}
+
+void TradingSession::SkipToEndOfDay()
+{
+    const SessionHours hours = SessionHours::Of(series);
+    const int32_t target = hours.endHour * 60 + hours.endMinute - 5;
+    SkipForward(
+        session_messages::CloseBeforeEndOfDay, [this, target](const PriceBar& from, const PriceBar& bar) {
+            return !SameDay(from, bar)
+                || (BarInSession(series, series.current) && MinuteOfDay(bar) >= target);
+        });
+}
+
+void TradingSession::BackOneBar()
+{
+    if (series.bars.empty() || series.current <= 0)
+        return;
+    series.phase = 1;
+    --series.current;
+    // The partial prices belonged to the bar left behind.
+    ClearPartialBar();
+    account.StepBack();
+    Recalculate();
+    ui.Repaint();
+}
+
+void TradingSession::StartOver()
+{
+    if (series.bars.empty())
+        return;
+    CloseAnyPosition();
+    series.startedOver = true;
+    ClearPartialBar();
+    sessionOver = false;
+    const bool downloaded = !series.isImport && !series.isFutures && !series.isForex;
+    if (downloaded) {
+        if (hooks.reloadDownloaded)
+            hooks.reloadDownloaded();
+    } else {
+        series.LoadFile(series.filePath, series.startTime, series.endTime, series.displayName);
+    }
+    ui.Repaint();
+}
+
+void TradingSession::Abort()
+{
+    CloseAnyPosition();
+    Leave();
+}
+
+void TradingSession::EndSession()
+{
+    sessionOver = true;
+    ui.Repaint();
+}
+
+void TradingSession::FinishSession()
+{
+    if (!series.bars.empty()) {
+        const float price = series.CurrentPrice();
+        if (IsShort(series))
+            account.Cover(price);
+        else
+            account.Sell(price);
+    }
+    lastScore = ScoreSession(series, settings.showBuyAndHold != 0);
+    if (hooks.logAction)
+        hooks.logAction(FinalGainLine(*lastScore));
+    if (hooks.showResults)
+        hooks.showResults(*lastScore);
+    Abort();
+}
+
+std::string TradingSession::TimeLeftText() const
+{
+    if (series.bars.empty())
+        return "";
+    return tickvane::TimeLeftText(series);
+}
+
+std::string TradingSession::BannerText() const
+{
+    return tickvane::BannerText(series, settings.forexLeverage);
+}
+
+std::optional<ShownAlert> TradingSession::Alert() const
+{
+    return CurrentAlert(series, slots);
+}
+
+std::optional<std::filesystem::path> TradingSession::WriteDecisions(const std::filesystem::path& folder) const
+{
+    if (!settings.saveDecisions || series.hasTime)
+        return std::nullopt;
+    // An imported file has no symbol; its name keeps two files' logs apart.
+    const std::string& instrument = series.symbol.empty() ? series.displayName : series.symbol;
+    return settings.decisions.WriteDecisionFile(folder, settings.alias, instrument);
+}
+
+void TradingSession::ClearPartialBar()
+{
+    series.revealedOpen = 0;
+    series.midDayPrice = 0;
+    slots = {};
+}
+
+void TradingSession::Recalculate()
+{
+    if (indicators)
+        indicators->Recalculate();
+}
+
+void TradingSession::CloseAnyPosition()
+{
+    if (series.bars.empty())
+        return;
+    const float price = series.CurrentPrice();
+    account.Sell(price);
+    account.Cover(price);
+}
+
+void TradingSession::Leave()
+{
+    if (hooks.leaveSession)
+        hooks.leaveSession();
+}
+
+} // namespace tickvane
