@@ -30,6 +30,11 @@ constexpr Command Commands[] = {
     { "fetch", "fetch SYMBOL [--start DATE] [--months N] [--mystery]", RunFetch },
     { "export", "export FILE OUT", RunExport },
     { "convert", "convert FILE OUT.raw", RunConvert },
+    { "replay",
+        "replay FILE --start DATE [--end DATE] [--set Name=Value]... "
+        "[--futures TICKSIZE,TICKVALUE,DAYMARGIN,NIGHTMARGIN] [--forex PIP,LEVERAGE] "
+        "[--day-session HH:MM-HH:MM] --do \"ACTIONS\"",
+        RunReplay },
 };
 
 void PrintUsage(std::FILE* out)

@@ -47,17 +47,22 @@ std::vector<std::string> CollectingUiHost::Messages() const
     return messages;
 }
 
-bool LoadPriceFileAndWait(
-    PriceSeries& series, CollectingUiHost& host, const std::string& path, DateValue start, DateValue end)
+bool WaitForLoadAndRunPosted(PriceSeries& series, CollectingUiHost& host)
 {
-    series.SetUi(&host);
-    series.LoadFile(path, start, end);
     if (!series.WaitForLoad(LoadBound)) {
         host.MessageBox("Error", "The price file did not finish loading.", UiHost::BoxKind::Error);
         return false;
     }
     host.RunPosted();
-    return series.LoadSucceeded();
+    return true;
+}
+
+bool LoadPriceFileAndWait(
+    PriceSeries& series, CollectingUiHost& host, const std::string& path, DateValue start, DateValue end)
+{
+    series.SetUi(&host);
+    series.LoadFile(path, start, end);
+    return WaitForLoadAndRunPosted(series, host) && series.LoadSucceeded();
 }
 
 std::optional<DateValue> ParseCommandLineDate(std::string_view text)

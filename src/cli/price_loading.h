@@ -41,6 +41,10 @@ private:
 bool LoadPriceFileAndWait(
     PriceSeries& series, CollectingUiHost& host, const std::string& path, DateValue start, DateValue end);
 
+// Waits for the file load that runs on the series' worker, then runs the tasks it posted (the
+// messages and the load-finished hook). False when the load did not end within the bound.
+bool WaitForLoadAndRunPosted(PriceSeries& series, CollectingUiHost& host);
+
 // A date on the command line: "2012-03-05", "2012-03-05 09:30", "20120305", ...
 std::optional<DateValue> ParseCommandLineDate(std::string_view text);
 

@@ -123,7 +123,7 @@ void TradingAccount::Open(float price, Side side)
     const PositionSide opened = side == Side::Long ? PositionSide::Long : PositionSide::Short;
     series.closePoint1 = suggestedExit ? suggestedExit(opened) : 0;
     series.closePoint2 = 0;
-    series.closePoint1Above = series.CurrentBar().close > series.closePoint1;
+    series.closePoint1Above = series.CurrentPrice() > series.closePoint1;
     series.closePoint2Above = false;
     Changed();
     Decide(side == Side::Long ? "Buy" : "Short");

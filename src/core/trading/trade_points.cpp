@@ -29,7 +29,7 @@ void SetOpenPoint(PriceSeries& series, float price, OpenSide side)
 {
     series.openPointBuy = side == OpenSide::Buy;
     series.openPoint = price;
-    series.openPointAbove = !series.bars.empty() && price < series.CurrentBar().close;
+    series.openPointAbove = !series.bars.empty() && price < series.CurrentPrice();
 }
 
 void SetClosePoints(PriceSeries& series, float point1, float point2)
@@ -38,9 +38,9 @@ void SetClosePoints(PriceSeries& series, float point1, float point2)
         point2 = 0;
     series.closePoint1 = point1;
     series.closePoint2 = point2;
-    const float close = series.bars.empty() ? 0 : series.CurrentBar().close;
-    series.closePoint1Above = point1 < close;
-    series.closePoint2Above = point2 < close;
+    const float now = series.bars.empty() ? 0 : series.CurrentPrice();
+    series.closePoint1Above = point1 < now;
+    series.closePoint2Above = point2 < now;
 }
 
 std::string PointCaption(const PriceSeries& series)

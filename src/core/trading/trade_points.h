@@ -14,7 +14,8 @@ enum class OpenSide { Short = 0, Buy = 1 };
 // them. UI thread.
 
 // The open-point dialog's OK: the side, the price (0 clears the point), and whether the price
-// lay above the point (the point is below the current close).
+// lay above the point. "The price" is CurrentPrice: while only a bar's open (or a mid-day price)
+// is shown, the bar's close is still hidden and must not decide which way the point fills.
 void SetOpenPoint(PriceSeries& series, float price, OpenSide side);
 // The close-points dialog's OK: a second point equal to the first is cleared.
 void SetClosePoints(PriceSeries& series, float point1, float point2);

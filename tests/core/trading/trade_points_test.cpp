@@ -85,6 +85,21 @@ TEST_F(TradingTest, EqualClosePointsKeepOne)
     EXPECT_EQ(series.closePoint2, 0);
 }
 
+TEST_F(TradingTest, APointSetAtTheOpenIsJudgedByTheOpen)
+{
+    // Trading twice per bar: only the open (34) is shown, the close (36) is still hidden.
+    Load({ Bar("2012-03-05", 34, 34, 34, 34), Bar("2012-03-06", 34, 36, 33, 36) }, 1);
+    series.revealedOpen = 34;
+    series.phase = -1;
+    SetOpenPoint(series, 35, OpenSide::Buy);
+    EXPECT_FALSE(series.openPointAbove); // the price is below the point: it fills on the way up
+    series.revealedOpen = 0;
+    series.phase = 1;
+    FillPendingPoints(account);
+    ASSERT_EQ(series.trades.size(), 1u);
+    EXPECT_FLOAT_EQ(series.trades[0].openPrice, 35);
+}
+
 struct CaptionCase {
     const char* name;
     bool position;

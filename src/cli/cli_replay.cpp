@@ -1,0 +1,481 @@
+// tickvane-cli replay FILE --start DATE ... --do "ACTIONS": runs a trading session on a price file
+// through the program's own session clock and orders, and prints every step as JSON, so that a
+// lesson's session can be checked without clicking through it.
+
+#include "cli/commands.h"
+#include "cli/json_values.h"
+#include "cli/price_loading.h"
+#include "cli/replay_averages.h"
+#include "cli/replay_script.h"
+#include "core/platform/registry_store.h"
+#include "core/trading/session_clock.h"
+#include "core/trading/settings_store.h"
+#include "core/trading/trade_commands.h"
+#include "core/trading/trade_points.h"
+#include "core/util/data_folder.h"
+#include "core/util/dates.h"
+#include "core/util/text.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace tickvane::cli {
+namespace {
+
+constexpr const char* Usage = "usage: replay FILE --start DATE [--end DATE] [--set Name=Value]... "
+                              "[--futures TICKSIZE,TICKVALUE,DAYMARGIN,NIGHTMARGIN] [--forex PIP,LEVERAGE] "
+                              "[--day-session HH:MM-HH:MM] --do \"ACTIONS\"";
+
+struct FuturesOption {
+    float tickSize, tickValue, dayMargin, nightMargin;
+};
+
+struct ForexOption {
+    float pip;
+    double leverage;
+};
+
+struct ReplayOptions {
+    std::string file;
+    DateValue start = 0;
+    DateValue end = INT32_MAX;
+    std::vector<std::pair<std::string, std::string>> settings;
+    std::optional<FuturesOption> futures;
+    std::optional<ForexOption> forex;
+    std::optional<std::pair<int32_t, int32_t>> daySession; // minutes after midnight
+    ReplayScript script;
+};
+
+// Numbers separated by commas, each a finite decimal; nullopt unless there are exactly `count`.
+std::optional<std::vector<double>> ReadNumbers(std::string_view text, size_t count)
+{
+    std::vector<double> numbers;
+    for (std::string_view field : SplitFields(text, ',')) {
+        const auto value = ParseDecimal(field);
+        if (!value || !std::isfinite(*value))
+            return std::nullopt;
+        numbers.push_back(*value);
+    }
+    if (numbers.size() != count)
+        return std::nullopt;
+    return numbers;
+}
+
+std::optional<int32_t> ReadClock(std::string_view text)
+{
+    const std::vector<std::string_view> parts = SplitFields(text, ':');
+    if (parts.size() != 2)
+        return std::nullopt;
+    const auto hour = ParseDecimal(parts[0]);
+    const auto minute = ParseDecimal(parts[1]);
+    if (!hour || !minute || *hour < 0 || *hour > 23 || *minute < 0 || *minute > 59)
+        return std::nullopt;
+    return static_cast<int32_t>(*hour) * 60 + static_cast<int32_t>(*minute);
+}
+
+// The options, or the usage error's text.
+std::variant<ReplayOptions, std::string> ReadOptions(Arguments args)
+{
+    ReplayOptions options;
+    bool hasStart = false;
+    bool hasScript = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string_view word = args[i];
+        if (!word.starts_with("--")) {
+            if (!options.file.empty())
+                return std::string(Usage);
+            options.file = std::string(word);
+            continue;
+        }
+        if (i + 1 == args.size())
+            return std::string(word) + " needs a value";
+        const std::string_view value = args[++i];
+        if (word == "--start" || word == "--end") {
+            const std::optional<DateValue> date = ParseCommandLineDate(value);
+            if (!date)
+                return "cannot read the date " + std::string(value);
+            (word == "--start" ? options.start : options.end) = *date;
+            hasStart = hasStart || word == "--start";
+        } else if (word == "--set") {
+            const size_t equals = value.find('=');
+            if (equals == std::string_view::npos || equals == 0)
+                return "--set needs Name=Value, not " + std::string(value);
+            options.settings.emplace_back(
+                std::string(value.substr(0, equals)), std::string(value.substr(equals + 1)));
+        } else if (word == "--futures") {
+            const auto numbers = ReadNumbers(value, 4);
+            if (!numbers || (*numbers)[0] <= 0)
+                return std::string(
+                    "--futures needs TICKSIZE,TICKVALUE,DAYMARGIN,NIGHTMARGIN with a tick size above 0");
+            options.futures
+                = FuturesOption { static_cast<float>((*numbers)[0]), static_cast<float>((*numbers)[1]),
+                      static_cast<float>((*numbers)[2]), static_cast<float>((*numbers)[3]) };
+        } else if (word == "--forex") {
+            const auto numbers = ReadNumbers(value, 2);
+            if (!numbers || (*numbers)[0] <= 0 || (*numbers)[1] <= 0)
+                return std::string("--forex needs PIP,LEVERAGE, both above 0");
+            options.forex = ForexOption { static_cast<float>((*numbers)[0]), (*numbers)[1] };
+        } else if (word == "--day-session") {
+            const size_t dash = value.find('-');
+            const auto from = ReadClock(value.substr(0, dash));
+            const auto to = dash == std::string_view::npos ? std::nullopt : ReadClock(value.substr(dash + 1));
+            if (!from || !to)
+                return "--day-session needs HH:MM-HH:MM, not " + std::string(value);
+            options.daySession = std::make_pair(*from, *to);
+        } else if (word == "--do") {
+            options.script = ParseReplayScript(value);
+            if (!options.script.error.empty())
+                return options.script.error;
+            hasScript = true;
+        } else {
+            return std::string(Usage);
+        }
+    }
+    if (options.file.empty() || !hasStart || !hasScript)
+        return std::string(Usage);
+    if (options.futures && options.forex)
+        return std::string("--futures and --forex exclude each other");
+    return options;
+}
+
+// Applies a setting by its registry name; the method's session hours go by their "Sorvik-" names.
+bool ApplySetting(SettingsStore& settings, const std::string& name, const std::string& value)
+{
+    for (size_t i = 0; i < SorvikSettings::Fields.size(); ++i) {
+        if (!EqualsIgnoreCase(SorvikSettings::Fields[i].valueName, name))
+            continue;
+        const auto number = ParseDecimal(value);
+        if (!number || *number != std::trunc(*number) || std::fabs(*number) > INT32_MAX)
+            return false;
+        settings.series.methodSettings.values[i] = static_cast<int32_t>(*number);
+        return true;
+    }
+    return settings.SetValue(name, value);
+}
+
+// A folder of its own for the settings and the debug log, so that a replay never reads or
+// changes the user's settings; removed at the end.
+class ScratchFolder {
+public:
+    ScratchFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tickvane-replay-XXXXXX").string();
+        if (mkdtemp(pattern.data()))
+            path = pattern;
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ignored;
+        if (!path.empty())
+            std::filesystem::remove_all(path, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::filesystem::path& Path() const { return path; }
+
+private:
+    std::filesystem::path path;
+};
+
+nlohmann::json ButtonJson(const TradeButtonState& button)
+{
+    return { { "label", button.label },
+        { "colour", { button.colour.red, button.colour.green, button.colour.blue } },
+        { "enabled", button.enabled }, { "visible", button.visible } };
+}
+
+std::string BarDateText(const PriceSeries& series)
+{
+    const int32_t time = series.CurrentBar().time;
+    return series.hasTime ? LocalTimeText(time) : FormatDate(time, 2);
+}
+
+nlohmann::json OptionalNumber(const std::optional<float>& value)
+{
+    return value ? nlohmann::json(ShortestDouble(*value)) : nlohmann::json(nullptr);
+}
+
+nlohmann::json ScoreJson(const SessionScore& score)
+{
+    return { { "gainPercent", ShortestDouble(score.gainPercent) }, { "trades", score.trades },
+        { "losingTrades", score.losingTrades }, { "avgLossPercent", OptionalNumber(score.avgLossPercent) },
+        { "avgWinPercent", OptionalNumber(score.avgWinPercent) },
+        { "avgTradePercent", OptionalNumber(score.avgTradePercent) },
+        { "buyHoldPercent", ShortestDouble(score.buyHoldPercent) }, { "hideBuyHold", score.hideBuyHold } };
+}
+
+nlohmann::json TradesJson(const PriceSeries& series)
+{
+    nlohmann::json trades = nlohmann::json::array();
+    for (const TradeRecord& trade : series.trades) {
+        const bool closed = trade.closeTime != 0;
+        trades.push_back(
+            { { "openTime", LocalTimeText(trade.openTime) }, { "openPrice", ShortestDouble(trade.openPrice) },
+                { "closeTime",
+                    closed ? nlohmann::json(LocalTimeText(trade.closeTime)) : nlohmann::json(nullptr) },
+                { "closePrice",
+                    closed ? nlohmann::json(ShortestDouble(trade.closePrice)) : nlohmann::json(nullptr) },
+                { "quantity", trade.quantity } });
+    }
+    return trades;
+}
+
+// One replayed session: the settings over a scratch registry, the session clock, the averages.
+class Replay {
+public:
+    Replay(const ReplayOptions& options, const std::filesystem::path& scratch)
+        : options(options)
+        , registry(scratch / RegistryStore::UserFileName)
+        , settings(registry, scratch)
+        , session(settings, host)
+        , averages(settings)
+    {
+        session.SetIndicators(&averages);
+        session.hooks.logAction = [this](const std::string& line) { logged.push_back(line); };
+    }
+
+    // Applies the options and loads the file; the usage error or the load's messages on failure.
+    std::optional<std::string> Prepare();
+    bool Load();
+    std::vector<std::string> LoadMessages() const { return host.Messages(); }
+    nlohmann::json Run();
+
+private:
+    void Do(const ReplayAction& action);
+    void Order(ReplayAction::Kind kind);
+    nlohmann::json StepJson(const ReplayAction& action);
+    nlohmann::json FinalJson();
+
+    const ReplayOptions& options;
+    CollectingUiHost host;
+    RegistryStore registry;
+    SettingsStore settings;
+    TradingSession session;
+    ReplayAverages averages;
+    std::vector<std::string> logged;
+    size_t messagesSeen = 0;
+    bool finished = false;
+};
+
+std::optional<std::string> Replay::Prepare()
+{
+    for (const auto& [name, value] : options.settings) {
+        if (!ApplySetting(settings, name, value))
+            return "--set " + name + "=" + value + ": no such setting, or a value it cannot take";
+    }
+    PriceSeries& series = settings.series;
+    series.isImport = true;
+    if (options.futures) {
+        series.isFutures = true;
+        series.tickSize = options.futures->tickSize;
+        series.tickValue = options.futures->tickValue;
+        series.dayMargin = options.futures->dayMargin;
+        series.nightMargin = options.futures->nightMargin;
+    }
+    if (options.forex) {
+        series.isForex = true;
+        series.tickSize = options.forex->pip;
+        settings.forexLeverage = options.forex->leverage;
+    }
+    if (options.daySession) {
+        series.daySessionStart = options.daySession->first;
+        series.daySessionEnd = options.daySession->second;
+    }
+    series.onLoadFinished = [this] {
+        PriceSeries& loaded = settings.series;
+        if (!loaded.LoadSucceeded())
+            return;
+        loaded.first = loaded.current;
+        session.BeginSession();
+    };
+    return std::nullopt;
+}
+
+bool Replay::Load()
+{
+    return LoadPriceFileAndWait(settings.series, host, options.file, options.start, options.end);
+}
+
+void Replay::Order(ReplayAction::Kind kind)
+{
+    using Kind = ReplayAction::Kind;
+    PriceSeries& series = settings.series;
+    if (series.bars.empty())
+        return;
+    if (kind == Kind::Short && settings.shorting <= 0)
+        return; // no key or button shorts without short selling
+    if (session.SessionOver()) {
+        session.FinishSession();
+        finished = true;
+        return;
+    }
+    TradingAccount& account = session.Account();
+    const float price = series.CurrentPrice();
+    switch (kind) {
+    case Kind::Buy:
+        account.Buy(price);
+        break;
+    case Kind::Sell:
+        account.Sell(price);
+        break;
+    case Kind::Short:
+        account.Short(price);
+        break;
+    case Kind::Cover:
+        account.Cover(price);
+        break;
+    default:
+        break;
+    }
+}
+
+void Replay::Do(const ReplayAction& action)
+{
+    using Kind = ReplayAction::Kind;
+    PriceSeries& series = settings.series;
+    switch (action.kind) {
+    case Kind::Next:
+        session.Step();
+        break;
+    case Kind::Buy:
+    case Kind::Sell:
+    case Kind::Short:
+    case Kind::Cover:
+        Order(action.kind);
+        break;
+    case Kind::Trade:
+        finished = finished || session.SessionOver();
+        RunTradeCommand(session, TradeCommand::TradeAction);
+        break;
+    case Kind::Back:
+        session.BackOneBar();
+        break;
+    case Kind::SkipDay:
+        session.SkipToNextDay();
+        break;
+    case Kind::SkipEnd:
+        session.SkipToEndOfDay();
+        break;
+    case Kind::StartOver:
+        session.StartOver();
+        WaitForLoadAndRunPosted(series, host);
+        break;
+    case Kind::OpenPointBuy:
+    case Kind::OpenPointShort:
+        // The menu offers the open point only without a position, the close points only with one.
+        if (!HasOpenPosition(series))
+            SetOpenPoint(
+                series, action.price1, action.kind == Kind::OpenPointBuy ? OpenSide::Buy : OpenSide::Short);
+        break;
+    case Kind::ClosePoints:
+        if (HasOpenPosition(series))
+            SetClosePoints(series, action.price1, action.price2);
+        break;
+    case Kind::Finish:
+        session.FinishSession();
+        finished = true;
+        break;
+    }
+    host.RunPosted();
+}
+
+nlohmann::json Replay::StepJson(const ReplayAction& action)
+{
+    const PriceSeries& series = settings.series;
+    const TradeButtons buttons = session.Account().Buttons();
+    const auto alert = session.Alert();
+    const std::vector<std::string> messages = host.Messages();
+    const std::vector<std::string> fresh(
+        messages.begin() + static_cast<std::ptrdiff_t>(messagesSeen), messages.end());
+    messagesSeen = messages.size();
+    return {
+        { "action", action.text },
+        { "current", series.current },
+        { "date", BarDateText(series) },
+        { "phase", series.phase },
+        { "price", ShortestDouble(series.CurrentPrice()) },
+        { "cash", series.cash },
+        { "position", PositionSize(series) },
+        { "gainPercent", GainPercent(series) },
+        { "buyHoldPercent", BuyAndHoldPercent(series) },
+        { "sessionOver", session.SessionOver() },
+        { "timeLeft", session.TimeLeftText() },
+        { "buttons", { ButtonJson(buttons.first), ButtonJson(buttons.second) } },
+        { "caption", PointCaption(series) },
+        { "alert",
+            alert ? nlohmann::json { { "title", alert->title }, { "text", alert->text },
+                { "price", ShortestDouble(alert->price) } }
+                  : nlohmann::json(nullptr) },
+        { "messages", fresh },
+    };
+}
+
+nlohmann::json Replay::FinalJson()
+{
+    const PriceSeries& series = settings.series;
+    const SessionScore score = finished && session.LastScore()
+        ? *session.LastScore()
+        : ScoreSession(series, settings.showBuyAndHold != 0);
+    nlohmann::json decisionFile = nullptr;
+    if (finished && settings.saveDecisions) {
+        // Where the program writes it when the results dialog closes: the data folder.
+        const std::filesystem::path folder = DataFolderPath();
+        std::error_code ignored;
+        std::filesystem::create_directories(folder, ignored);
+        if (const auto written = session.WriteDecisions(folder))
+            decisionFile = written->string();
+    }
+    return {
+        { "cash", series.cash },
+        { "gainPercent", GainPercent(series) },
+        { "buyHoldPercent", BuyAndHoldPercent(series) },
+        { "sessionOver", session.SessionOver() },
+        { "banner", session.BannerText() },
+        { "finished", finished },
+        { "trades", TradesJson(series) },
+        { "score", ScoreJson(score) },
+        { "decisionFile", decisionFile },
+        { "usageLog", logged },
+    };
+}
+
+nlohmann::json Replay::Run()
+{
+    nlohmann::json steps = nlohmann::json::array();
+    const std::vector<std::string> loadMessages = host.Messages();
+    messagesSeen = loadMessages.size();
+    for (const ReplayAction& action : options.script.actions) {
+        Do(action);
+        steps.push_back(StepJson(action));
+    }
+    return { { "ok", true }, { "messages", loadMessages }, { "steps", steps }, { "final", FinalJson() } };
+}
+
+} // namespace
+
+int RunReplay(Arguments args)
+{
+    auto read = ReadOptions(args);
+    if (const auto* error = std::get_if<std::string>(&read))
+        return UsageError("replay: " + *error);
+    const ReplayOptions& options = std::get<ReplayOptions>(read);
+
+    ScratchFolder scratch;
+    if (scratch.Path().empty())
+        return PrintFailure({ "Cannot make a temporary folder for the replay's settings." });
+    auto replay = std::make_unique<Replay>(options, scratch.Path());
+    if (const auto error = replay->Prepare())
+        return UsageError("replay: " + *error);
+    if (!replay->Load())
+        return PrintFailure(replay->LoadMessages());
+    PrintJson(replay->Run());
+    return 0;
+}
+
+} // namespace tickvane::cli
