@@ -74,7 +74,9 @@ void TradingSession::Step()
         ui.Beep();
         return;
     }
-    if (series.KeyGateRunning() || stepBusy)
+    // An ended session stays where it ended: stepping on after a margin call would let the
+    // account wait for a better price before it is scored.
+    if (series.KeyGateRunning() || stepBusy || sessionOver)
         return;
     stepBusy = true;
     if (hooks.closeTips)

@@ -64,7 +64,7 @@ public:
     void BeginSession();
     // One press of Next: reveals the rest of a partly shown bar, or moves to the next bar (its
     // open only when trading twice per bar), then alerts, end conditions, the decision log and
-    // the pending points. At the last bar it ends the session.
+    // the pending points. At the last bar it ends the session; once ended it does nothing.
     void Step();
     // Intraday data only, refused while a position is open: to the first in-session bar of the
     // next day, or to the first in-session bar five minutes before the session's end.

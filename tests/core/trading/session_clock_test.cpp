@@ -221,6 +221,9 @@ TEST_F(SessionTest, AnAccountOutOfMoneyEndsTheSession)
     session.Step();
     EXPECT_TRUE(session.SessionOver());
     EXPECT_EQ(session.BannerText(), "Margin call - out of money!");
+    // The clock stops with the session.
+    session.Step();
+    EXPECT_EQ(series.current, 1);
 }
 
 TEST_F(SessionTest, AnOpeningAlertPausesTheDayAtItsOpen)
