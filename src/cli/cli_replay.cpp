@@ -368,13 +368,12 @@ void Replay::Do(const ReplayAction& action)
         break;
     case Kind::OpenPointBuy:
     case Kind::OpenPointShort:
-        // The menu offers the open point only without a position, the close points only with one.
-        if (!HasOpenPosition(series))
+        if (CanSetOpenPoint(series))
             SetOpenPoint(
                 series, action.price1, action.kind == Kind::OpenPointBuy ? OpenSide::Buy : OpenSide::Short);
         break;
     case Kind::ClosePoints:
-        if (HasOpenPosition(series))
+        if (CanSetClosePoints(series))
             SetClosePoints(series, action.price1, action.price2);
         break;
     case Kind::Finish:

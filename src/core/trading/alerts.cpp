@@ -1,5 +1,6 @@
 #include "core/trading/alerts.h"
 
+#include "core/platform/ui_host.h"
 #include "core/trading/account_queries.h"
 #include "core/trading/settings_store.h"
 #include "core/util/format.h"
@@ -12,6 +13,14 @@ AlertSettings AlertSettings::From(const SettingsStore& settings)
 {
     return { settings.trendLine, settings.average, settings.posToNeg, settings.negToPos, settings.movePercent,
         settings.stopLoss, settings.trailing };
+}
+
+bool AlertsDialogAllowed(const PriceSeries& series, UiHost& ui)
+{
+    if (!series.hasTime)
+        return true;
+    ui.MessageBox("Error", IntradayAlertsRefused, UiHost::BoxKind::Error);
+    return false;
 }
 
 std::optional<ShownAlert> CurrentAlert(const PriceSeries& series, const AlertSlots& slots)

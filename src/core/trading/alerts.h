@@ -12,6 +12,7 @@
 namespace tickvane {
 
 class SettingsStore;
+class UiHost;
 
 inline constexpr const char* OpeningAlertTitle = "Opening Bell Alert";
 inline constexpr const char* MidDayAlertTitle = "Mid-Day Alert";
@@ -50,6 +51,10 @@ struct AlertSlots {
     AlertSlot opening;
     AlertSlot midDay;
 };
+
+// The Alerts command's gate: alerts exist for daily data only, so with intraday data it shows the
+// "Error" box and returns false.
+bool AlertsDialogAllowed(const PriceSeries& series, UiHost& ui);
 
 // What the chart's bubble shows: the opening slot while it holds a message, else the mid-day
 // slot while its price is set.

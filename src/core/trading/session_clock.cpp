@@ -36,6 +36,12 @@ TradingSession::TradingSession(SettingsStore& settings, UiHost& ui)
 {
 }
 
+bool TradingSession::Ready() const
+{
+    // While the loader's worker replaces the bars, the UI thread reads only the load state.
+    return series.loadState.load() == PriceSeries::LoadState::Idle && !series.bars.empty();
+}
+
 void TradingSession::BeginSession()
 {
     if (series.bars.empty())
@@ -70,6 +76,8 @@ void TradingSession::BeginSession()
 
 void TradingSession::Step()
 {
+    if (series.loadState.load() != PriceSeries::LoadState::Idle)
+        return;
     if (series.bars.empty()) {
         ui.Beep();
         return;
@@ -152,7 +160,7 @@ void TradingSession::SkipAfterHours()
 
 template <typename Arrived> void TradingSession::SkipForward(const char* refusal, Arrived arrived)
 {
-    if (series.bars.empty() || !series.hasTime)
+    if (!Ready() || !series.hasTime)
         return;
     if (HasOpenPosition(series)) {
         ui.MessageBox(session_messages::Caption, refusal, UiHost::BoxKind::Error);
@@ -192,7 +200,7 @@ void TradingSession::SkipToEndOfDay()
 
 void TradingSession::BackOneBar()
 {
-    if (series.bars.empty() || series.current <= 0)
+    if (!Ready() || series.current <= 0)
         return;
     series.phase = 1;
     --series.current;
@@ -205,7 +213,7 @@ void TradingSession::BackOneBar()
 
 void TradingSession::StartOver()
 {
-    if (series.bars.empty())
+    if (!Ready())
         return;
     CloseAnyPosition();
     series.startedOver = true;
@@ -235,7 +243,7 @@ void TradingSession::EndSession()
 
 void TradingSession::FinishSession()
 {
-    if (!series.bars.empty()) {
+    if (Ready()) {
         const float price = series.CurrentPrice();
         if (IsShort(series))
             account.Cover(price);
@@ -252,7 +260,7 @@ void TradingSession::FinishSession()
 
 std::string TradingSession::TimeLeftText() const
 {
-    if (series.bars.empty())
+    if (!Ready())
         return "";
     return tickvane::TimeLeftText(series);
 }
@@ -291,7 +299,7 @@ void TradingSession::Recalculate()
 
 void TradingSession::CloseAnyPosition()
 {
-    if (series.bars.empty())
+    if (!Ready())
         return;
     const float price = series.CurrentPrice();
     account.Sell(price);

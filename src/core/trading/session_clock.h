@@ -81,6 +81,8 @@ public:
     void FinishSession();
 
     bool SessionOver() const { return sessionOver; }
+    // Whether the clock and the orders may act: bars are loaded and no load is replacing them.
+    bool Ready() const;
     std::string TimeLeftText() const;
     std::string BannerText() const;
     const AlertSlots& Slots() const { return slots; }

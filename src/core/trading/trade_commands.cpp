@@ -12,6 +12,8 @@ void RunTradeCommand(TradingSession& session, TradeCommand command)
     TradingAccount& account = session.Account();
     if (command == TradeCommand::SellKey && session.Settings().shorting <= 0)
         return;
+    if (series.loadState.load() != PriceSeries::LoadState::Idle)
+        return;
     if (series.bars.empty()) {
         if (command != TradeCommand::BuyKey)
             session.Ui().Beep();

@@ -25,6 +25,16 @@ std::optional<float> FillPrice(float point, bool wasAbove, const PriceBar& bar)
 
 } // namespace
 
+bool CanSetOpenPoint(const PriceSeries& series)
+{
+    return !series.bars.empty() && !HasOpenPosition(series);
+}
+
+bool CanSetClosePoints(const PriceSeries& series)
+{
+    return HasOpenPosition(series);
+}
+
 void SetOpenPoint(PriceSeries& series, float price, OpenSide side)
 {
     series.openPointBuy = side == OpenSide::Buy;

@@ -13,6 +13,11 @@ enum class OpenSide { Short = 0, Buy = 1 };
 // Pending entry and exit prices that fill by themselves when a newly revealed bar trades through
 // them. UI thread.
 
+// The Edit menu offers the open point while a series is loaded and no position is open, the close
+// points while a position is open.
+bool CanSetOpenPoint(const PriceSeries& series);
+bool CanSetClosePoints(const PriceSeries& series);
+
 // The open-point dialog's OK: the side, the price (0 clears the point), and whether the price
 // lay above the point. "The price" is CurrentPrice: while only a bar's open (or a mid-day price)
 // is shown, the bar's close is still hidden and must not decide which way the point fills.

@@ -8,6 +8,7 @@ namespace tickvane {
 namespace {
 
 using test::Bar;
+using test::DailyCloses;
 using test::TradingTest;
 
 constexpr int32_t Day = 86400;
@@ -396,6 +397,18 @@ TEST_F(TradingTest, IntradayDataRaisesNoAlert)
     EXPECT_EQ(series.revealedOpen, 0);
     EXPECT_EQ(series.midDayPrice, 0);
     EXPECT_FALSE(CurrentAlert(series, slots).has_value());
+}
+
+TEST_F(TradingTest, TheAlertsDialogIsForDailyDataOnly)
+{
+    Load(DailyCloses({ 1 }), 0);
+    EXPECT_TRUE(AlertsDialogAllowed(series, ui));
+    EXPECT_TRUE(ui.Boxes().empty());
+    series.hasTime = true;
+    EXPECT_FALSE(AlertsDialogAllowed(series, ui));
+    EXPECT_EQ(BoxTexts(),
+        std::vector<std::string>(
+            { "Error: Tickvane does not currently support alerts when trading intra-day data." }));
 }
 
 TEST_F(TradingTest, EvaluationEmptiesTheSlotsFirst)

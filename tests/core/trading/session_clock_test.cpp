@@ -1,5 +1,6 @@
 #include "core/trading/session_clock.h"
 #include "core/trading/session_hours.h"
+#include "core/trading/trade_commands.h"
 #include "core/trading/trade_points.h"
 #include "trading_setup.h"
 
@@ -133,6 +134,20 @@ TEST_F(SessionTest, EmptySeriesBeepsAndBusyStepIsDropped)
     series.StartKeyGate(); // a question bubble waits for the key to be let go
     session.Step();
     EXPECT_EQ(series.current, 0);
+}
+
+TEST_F(SessionTest, NothingMovesWhileALoadReplacesTheBars)
+{
+    Begin(DailyCloses({ 10, 11, 12 }), 1);
+    series.loadState.store(PriceSeries::LoadState::LoadingFile);
+    session.Step();
+    session.BackOneBar();
+    RunTradeCommand(session, TradeCommand::TradeAction);
+    EXPECT_EQ(series.current, 1);
+    EXPECT_TRUE(series.trades.empty());
+    EXPECT_EQ(ui.Beeps(), 0);
+    EXPECT_EQ(session.TimeLeftText(), "");
+    series.loadState.store(PriceSeries::LoadState::Idle);
 }
 
 TEST_F(SessionTest, AfterHoursBarsAreSkipped)

@@ -77,6 +77,17 @@ TEST_F(TradingTest, ClosePointsCloseTheRightSide)
     EXPECT_FLOAT_EQ(series.trades.back().closePrice, 54);
 }
 
+TEST_F(TradingTest, TheMenuOffersOpenOrClosePoints)
+{
+    EXPECT_FALSE(CanSetOpenPoint(series)); // nothing loaded
+    Load(DailyCloses({ 50, 50 }), 1);
+    EXPECT_TRUE(CanSetOpenPoint(series));
+    EXPECT_FALSE(CanSetClosePoints(series));
+    account.Buy(50);
+    EXPECT_FALSE(CanSetOpenPoint(series));
+    EXPECT_TRUE(CanSetClosePoints(series));
+}
+
 TEST_F(TradingTest, EqualClosePointsKeepOne)
 {
     Load(DailyCloses({ 50 }), 0);
