@@ -152,11 +152,9 @@ TEST_F(SessionTest, NothingMovesWhileALoadReplacesTheBars)
 
 TEST_F(SessionTest, AfterHoursBarsAreSkipped)
 {
-    Load(BarsAt({ "2012-03-05 15:55", "2012-03-05 16:05", "2012-03-06 08:00", "2012-03-06 09:29",
-             "2012-03-06 09:30", "2012-03-06 09:35" }),
+    BeginIntraday({ "2012-03-05 15:55", "2012-03-05 16:05", "2012-03-06 08:00", "2012-03-06 09:29",
+                      "2012-03-06 09:30", "2012-03-06 09:35" },
         0);
-    series.hasTime = true;
-    session.BeginSession();
     session.Step();
     EXPECT_EQ(series.current, 4);
 
@@ -169,17 +167,13 @@ TEST_F(SessionTest, AfterHoursBarsAreSkipped)
 
 TEST_F(SessionTest, BeginSessionSkipsToTheFirstInSessionBar)
 {
-    Load(BarsAt({ "2012-03-05 08:00", "2012-03-05 09:45", "2012-03-05 10:00" }), 0);
-    series.hasTime = true;
-    session.BeginSession();
+    BeginIntraday({ "2012-03-05 08:00", "2012-03-05 09:45", "2012-03-05 10:00" }, 0);
     EXPECT_EQ(series.current, 1);
 }
 
 TEST_F(SessionTest, SkippingOntoTheLastBarEndsTheSession)
 {
-    Load(BarsAt({ "2012-03-05 15:55", "2012-03-05 16:05", "2012-03-05 16:10" }), 0);
-    series.hasTime = true;
-    session.BeginSession();
+    BeginIntraday({ "2012-03-05 15:55", "2012-03-05 16:05", "2012-03-05 16:10" }, 0);
     session.Step();
     EXPECT_EQ(series.current, 2);
     EXPECT_TRUE(session.SessionOver());
@@ -321,8 +315,7 @@ TEST_F(SessionTest, AStopAlertComesOncePerPosition)
 
 TEST_F(SessionTest, DaySkipsAreRefusedWithAPosition)
 {
-    Begin(BarsAt({ "2012-03-05 09:30", "2012-03-05 10:00", "2012-03-06 09:30" }), 0);
-    series.hasTime = true;
+    BeginIntraday({ "2012-03-05 09:30", "2012-03-05 10:00", "2012-03-06 09:30" }, 0);
     session.Account().Buy(100);
     session.SkipToNextDay();
     session.SkipToEndOfDay();
@@ -336,10 +329,9 @@ TEST_F(SessionTest, DaySkipsAreRefusedWithAPosition)
 
 TEST_F(SessionTest, SkipToNextDayLandsOnItsFirstSessionBar)
 {
-    Begin(BarsAt({ "2012-03-05 09:30", "2012-03-05 15:00", "2012-03-05 16:30", "2012-03-06 08:00",
-              "2012-03-06 09:30", "2012-03-06 10:00" }),
+    BeginIntraday({ "2012-03-05 09:30", "2012-03-05 15:00", "2012-03-05 16:30", "2012-03-06 08:00",
+                      "2012-03-06 09:30", "2012-03-06 10:00" },
         0);
-    series.hasTime = true;
     series.revealedOpen = 100;
     session.SkipToNextDay();
     EXPECT_EQ(series.current, 4);
@@ -352,16 +344,14 @@ TEST_F(SessionTest, SkipToNextDayLandsOnItsFirstSessionBar)
 
 TEST_F(SessionTest, SkipToEndOfDayStopsFiveMinutesBeforeTheEnd)
 {
-    Begin(BarsAt({ "2012-03-05 09:30", "2012-03-05 15:50", "2012-03-05 15:54", "2012-03-05 15:56",
-              "2012-03-05 15:58", "2012-03-06 09:30" }),
+    BeginIntraday({ "2012-03-05 09:30", "2012-03-05 15:50", "2012-03-05 15:54", "2012-03-05 15:56",
+                      "2012-03-05 15:58", "2012-03-06 09:30" },
         0);
-    series.hasTime = true;
     session.SkipToEndOfDay();
     EXPECT_EQ(series.current, 3);
 
     // A day that stops short of the target ends the skip at the next day's first bar.
-    Begin(BarsAt({ "2012-03-05 09:30", "2012-03-05 12:00", "2012-03-06 09:30", "2012-03-06 15:55" }), 0);
-    series.hasTime = true;
+    BeginIntraday({ "2012-03-05 09:30", "2012-03-05 12:00", "2012-03-06 09:30", "2012-03-06 15:55" }, 0);
     session.SkipToEndOfDay();
     EXPECT_EQ(series.current, 2);
 }

@@ -133,6 +133,14 @@ protected:
         Load(std::move(bars), current, cash);
         session.BeginSession();
     }
+
+    // The same for bars at the given local times, as intraday data.
+    void BeginIntraday(const std::vector<std::string>& times, int32_t current)
+    {
+        Load(BarsAt(times), current);
+        series.hasTime = true;
+        session.BeginSession();
+    }
 };
 
 } // namespace tickvane::test
