@@ -6,6 +6,8 @@
 #include "cli/json_values.h"
 #include "cli/price_loading.h"
 #include "cli/replay_averages.h"
+#include "cli/replay_json.h"
+#include "cli/replay_options.h"
 #include "cli/replay_script.h"
 #include "core/platform/registry_store.h"
 #include "core/trading/session_clock.h"
@@ -13,11 +15,7 @@
 #include "core/trading/trade_commands.h"
 #include "core/trading/trade_points.h"
 #include "core/util/data_folder.h"
-#include "core/util/dates.h"
-#include "core/util/text.h"
 
-#include <climits>
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -27,137 +25,6 @@
 
 namespace tickvane::cli {
 namespace {
-
-constexpr const char* Usage = "usage: replay FILE --start DATE [--end DATE] [--set Name=Value]... "
-                              "[--futures TICKSIZE,TICKVALUE,DAYMARGIN,NIGHTMARGIN] [--forex PIP,LEVERAGE] "
-                              "[--day-session HH:MM-HH:MM] --do \"ACTIONS\"";
-
-struct FuturesOption {
-    float tickSize, tickValue, dayMargin, nightMargin;
-};
-
-struct ForexOption {
-    float pip;
-    double leverage;
-};
-
-struct ReplayOptions {
-    std::string file;
-    DateValue start = 0;
-    DateValue end = INT32_MAX;
-    std::vector<std::pair<std::string, std::string>> settings;
-    std::optional<FuturesOption> futures;
-    std::optional<ForexOption> forex;
-    std::optional<std::pair<int32_t, int32_t>> daySession; // minutes after midnight
-    ReplayScript script;
-};
-
-// Numbers separated by commas, each a finite decimal; nullopt unless there are exactly `count`.
-std::optional<std::vector<double>> ReadNumbers(std::string_view text, size_t count)
-{
-    std::vector<double> numbers;
-    for (std::string_view field : SplitFields(text, ',')) {
-        const auto value = ParseDecimal(field);
-        if (!value || !std::isfinite(*value))
-            return std::nullopt;
-        numbers.push_back(*value);
-    }
-    if (numbers.size() != count)
-        return std::nullopt;
-    return numbers;
-}
-
-std::optional<int32_t> ReadClock(std::string_view text)
-{
-    const std::vector<std::string_view> parts = SplitFields(text, ':');
-    if (parts.size() != 2)
-        return std::nullopt;
-    const auto hour = ParseDecimal(parts[0]);
-    const auto minute = ParseDecimal(parts[1]);
-    if (!hour || !minute || *hour < 0 || *hour > 23 || *minute < 0 || *minute > 59)
-        return std::nullopt;
-    return static_cast<int32_t>(*hour) * 60 + static_cast<int32_t>(*minute);
-}
-
-// The options, or the usage error's text.
-std::variant<ReplayOptions, std::string> ReadOptions(Arguments args)
-{
-    ReplayOptions options;
-    bool hasStart = false;
-    bool hasScript = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string_view word = args[i];
-        if (!word.starts_with("--")) {
-            if (!options.file.empty())
-                return std::string(Usage);
-            options.file = std::string(word);
-            continue;
-        }
-        if (i + 1 == args.size())
-            return std::string(word) + " needs a value";
-        const std::string_view value = args[++i];
-        if (word == "--start" || word == "--end") {
-            const std::optional<DateValue> date = ParseCommandLineDate(value);
-            if (!date)
-                return "cannot read the date " + std::string(value);
-            (word == "--start" ? options.start : options.end) = *date;
-            hasStart = hasStart || word == "--start";
-        } else if (word == "--set") {
-            const size_t equals = value.find('=');
-            if (equals == std::string_view::npos || equals == 0)
-                return "--set needs Name=Value, not " + std::string(value);
-            options.settings.emplace_back(
-                std::string(value.substr(0, equals)), std::string(value.substr(equals + 1)));
-        } else if (word == "--futures") {
-            const auto numbers = ReadNumbers(value, 4);
-            if (!numbers || (*numbers)[0] <= 0)
-                return std::string(
-                    "--futures needs TICKSIZE,TICKVALUE,DAYMARGIN,NIGHTMARGIN with a tick size above 0");
-            options.futures
-                = FuturesOption { static_cast<float>((*numbers)[0]), static_cast<float>((*numbers)[1]),
-                      static_cast<float>((*numbers)[2]), static_cast<float>((*numbers)[3]) };
-        } else if (word == "--forex") {
-            const auto numbers = ReadNumbers(value, 2);
-            if (!numbers || (*numbers)[0] <= 0 || (*numbers)[1] <= 0)
-                return std::string("--forex needs PIP,LEVERAGE, both above 0");
-            options.forex = ForexOption { static_cast<float>((*numbers)[0]), (*numbers)[1] };
-        } else if (word == "--day-session") {
-            const size_t dash = value.find('-');
-            const auto from = ReadClock(value.substr(0, dash));
-            const auto to = dash == std::string_view::npos ? std::nullopt : ReadClock(value.substr(dash + 1));
-            if (!from || !to)
-                return "--day-session needs HH:MM-HH:MM, not " + std::string(value);
-            options.daySession = std::make_pair(*from, *to);
-        } else if (word == "--do") {
-            options.script = ParseReplayScript(value);
-            if (!options.script.error.empty())
-                return options.script.error;
-            hasScript = true;
-        } else {
-            return std::string(Usage);
-        }
-    }
-    if (options.file.empty() || !hasStart || !hasScript)
-        return std::string(Usage);
-    if (options.futures && options.forex)
-        return std::string("--futures and --forex exclude each other");
-    return options;
-}
-
-// Applies a setting by its registry name; the method's session hours go by their "Sorvik-" names.
-bool ApplySetting(SettingsStore& settings, const std::string& name, const std::string& value)
-{
-    for (size_t i = 0; i < SorvikSettings::Fields.size(); ++i) {
-        if (!EqualsIgnoreCase(SorvikSettings::Fields[i].valueName, name))
-            continue;
-        const auto number = ParseDecimal(value);
-        if (!number || *number != std::trunc(*number) || std::fabs(*number) > INT32_MAX)
-            return false;
-        settings.series.methodSettings.values[i] = static_cast<int32_t>(*number);
-        return true;
-    }
-    return settings.SetValue(name, value);
-}
 
 // A folder of its own for the settings and the debug log, so that a replay never reads or
 // changes the user's settings; removed at the end.
@@ -182,49 +49,6 @@ public:
 private:
     std::filesystem::path path;
 };
-
-nlohmann::json ButtonJson(const TradeButtonState& button)
-{
-    return { { "label", button.label },
-        { "colour", { button.colour.red, button.colour.green, button.colour.blue } },
-        { "enabled", button.enabled }, { "visible", button.visible } };
-}
-
-std::string BarDateText(const PriceSeries& series)
-{
-    const int32_t time = series.CurrentBar().time;
-    return series.hasTime ? LocalTimeText(time) : FormatDate(time, 2);
-}
-
-nlohmann::json OptionalNumber(const std::optional<float>& value)
-{
-    return value ? nlohmann::json(ShortestDouble(*value)) : nlohmann::json(nullptr);
-}
-
-nlohmann::json ScoreJson(const SessionScore& score)
-{
-    return { { "gainPercent", ShortestDouble(score.gainPercent) }, { "trades", score.trades },
-        { "losingTrades", score.losingTrades }, { "avgLossPercent", OptionalNumber(score.avgLossPercent) },
-        { "avgWinPercent", OptionalNumber(score.avgWinPercent) },
-        { "avgTradePercent", OptionalNumber(score.avgTradePercent) },
-        { "buyHoldPercent", ShortestDouble(score.buyHoldPercent) }, { "hideBuyHold", score.hideBuyHold } };
-}
-
-nlohmann::json TradesJson(const PriceSeries& series)
-{
-    nlohmann::json trades = nlohmann::json::array();
-    for (const TradeRecord& trade : series.trades) {
-        const bool closed = trade.closeTime != 0;
-        trades.push_back(
-            { { "openTime", LocalTimeText(trade.openTime) }, { "openPrice", ShortestDouble(trade.openPrice) },
-                { "closeTime",
-                    closed ? nlohmann::json(LocalTimeText(trade.closeTime)) : nlohmann::json(nullptr) },
-                { "closePrice",
-                    closed ? nlohmann::json(ShortestDouble(trade.closePrice)) : nlohmann::json(nullptr) },
-                { "quantity", trade.quantity } });
-    }
-    return trades;
-}
 
 // One replayed session: the settings over a scratch registry, the session clock, the averages.
 class Replay {
@@ -266,7 +90,7 @@ private:
 std::optional<std::string> Replay::Prepare()
 {
     for (const auto& [name, value] : options.settings) {
-        if (!ApplySetting(settings, name, value))
+        if (!ApplyReplaySetting(settings, name, value))
             return "--set " + name + "=" + value + ": no such setting, or a value it cannot take";
     }
     PriceSeries& series = settings.series;
@@ -460,7 +284,7 @@ nlohmann::json Replay::Run()
 
 int RunReplay(Arguments args)
 {
-    auto read = ReadOptions(args);
+    auto read = ReadReplayOptions(args);
     if (const auto* error = std::get_if<std::string>(&read))
         return UsageError("replay: " + *error);
     const ReplayOptions& options = std::get<ReplayOptions>(read);
