@@ -1,0 +1,151 @@
+#include "core/chart/chart_indicators.h"
+
+#include "core/chart/averages.h"
+#include "core/chart/bands.h"
+#include "core/chart/swing_points.h"
+#include "core/data/price_series.h"
+#include "core/trading/settings_store.h"
+
+namespace tickvane {
+namespace {
+
+// The pseudo-instrument of the method overlay's tick index, whose first average follows the
+// middle of the bars instead of the close.
+constexpr const char* TickIndexSymbol = "TICK.Z";
+
+void FillFrom(std::span<const PriceBar> bars, std::vector<float>& out, float PriceBar::*field)
+{
+    out.resize(bars.size());
+    for (size_t b = 0; b < bars.size(); ++b)
+        out[b] = bars[b].*field;
+}
+
+} // namespace
+
+bool ChartIndicators::RecalculateIndicators(
+    const PriceSeries& series, const IndicatorSettings& settings, std::optional<ViewLimits> view)
+{
+    if (series.bars.empty() || series.loadState.load() != PriceSeries::LoadState::Idle)
+        return false;
+    const int32_t current = series.current;
+    if (current < 0 || static_cast<size_t>(current) >= series.bars.size())
+        return false;
+    {
+        std::lock_guard guard(mutex);
+        if (!SameSeries(series) || lastSettings != settings)
+            ForgetHeld();
+        Compute(series, current, settings, view);
+        lastSettings = settings;
+        mark = MarkOf(series);
+        if (overlay)
+            overlay(series);
+    }
+    if (onRecalculated)
+        onRecalculated();
+    return true;
+}
+
+bool ChartIndicators::RecalculateIndicators(const SettingsStore& store, std::optional<ViewLimits> view)
+{
+    return RecalculateIndicators(store.series, IndicatorSettings::From(store), view);
+}
+
+void ChartIndicators::SeriesReplaced()
+{
+    std::lock_guard guard(mutex);
+    ForgetHeld();
+    mark = {};
+}
+
+void ChartIndicators::ForgetHeld()
+{
+    for (MovingAverage& average : results.ma)
+        average.list.Reset();
+    for (IndicatorList* list : { &results.macd, &results.macdSignal, &results.macdHist, &results.bollUpper,
+             &results.bollMiddle, &results.bollLower, &results.keltUpper, &results.keltCentre,
+             &results.keltLower, &results.rsi, &results.plusDI, &results.minusDI, &results.adx,
+             &results.stoRawK, &results.stoSlowK, &results.stoD, &results.stoLowest, &results.stoHighest })
+        list->Reset();
+    results.swings.clear();
+    stochastics.Forget();
+}
+
+ChartIndicators::SeriesMark ChartIndicators::MarkOf(const PriceSeries& series)
+{
+    const auto& bars = series.bars;
+    return { &series, bars.size(), bars.front(), bars.back(), series.current,
+        bars[static_cast<size_t>(series.current)] };
+}
+
+bool ChartIndicators::SameSeries(const PriceSeries& series) const
+{
+    const auto& bars = series.bars;
+    return mark.series == &series && mark.barCount == bars.size() && mark.firstBar == bars.front()
+        && mark.lastBar == bars.back() && mark.current >= 0 && static_cast<size_t>(mark.current) < bars.size()
+        && bars[static_cast<size_t>(mark.current)] == mark.currentBar;
+}
+
+void ChartIndicators::Compute(const PriceSeries& series, int32_t current, const IndicatorSettings& settings,
+    const std::optional<ViewLimits>& view)
+{
+    // Bars 0 … current, and nothing after.
+    const std::span<const PriceBar> bars(series.bars.data(), static_cast<size_t>(current) + 1);
+    FillFrom(bars, closes, &PriceBar::close);
+    const ViewLimits* limits = view ? &*view : nullptr;
+
+    const std::array<int32_t, 3> periods { settings.avg1, settings.avg2, settings.avg3 };
+    const std::array<int32_t, 3> exponential { settings.exp1, settings.exp2, settings.exp3 };
+    if (series.symbol == TickIndexSymbol && settings.exp1 != 0) {
+        // The middle of the tick index's bars; the other two averages are left as they are.
+        MovingAverage& first = results.ma[0];
+        first.period = settings.avg1;
+        first.exponential = true;
+        FillFrom(bars, highs, &PriceBar::high);
+        FillFrom(bars, lows, &PriceBar::low);
+        ExponentialAverageOfList(highs, settings.avg1, scratch.a);
+        ExponentialAverageOfList(lows, settings.avg1, scratch.b);
+        first.list.SetSize(scratch.a.count);
+        for (int32_t e = 0; e < scratch.a.count; ++e)
+            first.list[e]
+                = { static_cast<float>(0.5 * (static_cast<double>(scratch.a[e].value) + scratch.b[e].value)),
+                      -1 };
+    } else {
+        for (size_t k = 0; k < results.ma.size(); ++k) {
+            MovingAverage& average = results.ma[k];
+            average.period = periods[k];
+            average.exponential = exponential[k] != 0;
+            if (average.exponential)
+                ExponentialAverageOfCloses(closes, periods[k], average.list);
+            else
+                SimpleAverageOfCloses(closes, periods[k], average.list, limits);
+        }
+    }
+
+    ComputeMacd(closes, settings.macdFast, settings.macdSlow, settings.macdSignal, scratch, results.macd,
+        results.macdSignal, results.macdHist);
+    ComputeBollinger(closes, settings.bolPeriod, settings.bolDeviation, view, results.bollMiddle,
+        results.bollUpper, results.bollLower);
+    ComputeKeltner(bars, settings.keltPeriod, settings.keltATR, settings.keltMult, view, typical,
+        results.keltCentre, results.keltUpper, results.keltLower);
+    FindSwingPoints(bars, settings.swingNumBars, results.swings);
+    ComputeRsi(closes, settings.rsiPeriod, scratch, results.rsi);
+    ComputeDmi(bars, settings.dmiPeriod, scratch, results.plusDI, results.minusDI, results.adx);
+
+    if (settings.stoKPeriod <= 0) {
+        for (IndicatorList* list :
+            { &results.stoRawK, &results.stoSlowK, &results.stoD, &results.stoLowest, &results.stoHighest })
+            list->MakeEmpty();
+        stochastics.Forget();
+        return;
+    }
+    stochastics.Update(bars, settings.stoKPeriod, results.stoLowest, results.stoHighest, results.stoRawK);
+    if (settings.stoFast != 0) {
+        results.stoSlowK.MakeEmpty();
+        ExponentialAverageOfList(results.stoRawK.Counted(), settings.stoDPeriod, results.stoD);
+    } else {
+        ExponentialAverageOfList(results.stoRawK.Counted(), 3, results.stoSlowK);
+        ExponentialAverageOfList(results.stoSlowK.Counted(), settings.stoDPeriod, results.stoD);
+    }
+}
+
+} // namespace tickvane

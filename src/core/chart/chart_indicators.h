@@ -1,0 +1,104 @@
+#pragma once
+
+#include "core/chart/indicator_list.h"
+#include "core/chart/indicator_settings.h"
+#include "core/chart/oscillators.h"
+#include "core/chart/stochastics.h"
+#include "core/chart/view_limits.h"
+#include "core/data/price_bar.h"
+
+#include <array>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace tickvane {
+
+class PriceSeries;
+class SettingsStore;
+
+// One moving average of the price pane and what it was computed with.
+struct MovingAverage {
+    IndicatorList list;
+    int32_t period = 0; // 0: off
+    bool exponential = false;
+};
+
+// Every indicator list of a chart, as the drawing and the moving-average alerts read them.
+// Counted entries per list (c current bar, n period):
+//   simple average, Bollinger upper/middle/lower: c − n, entry e for bar e + n (last: c − 1);
+//   exponential average, MACD line/signal/histogram, RSI, +DI, −DI, ADX: c + 1, entry e for bar e;
+//   Keltner upper/centre/lower, raw %K, slow %K, %D: c, entry e for bar e (last: c − 1);
+//   lowest-low, highest-high: c + 1.
+// The chart draws the last counted entry of each at the current bar and each earlier one a bar
+// further left.
+struct IndicatorResults {
+    std::array<MovingAverage, 3> ma;
+    IndicatorList macd, macdSignal, macdHist;
+    IndicatorList bollUpper, bollMiddle, bollLower;
+    IndicatorList keltUpper, keltCentre, keltLower;
+    IndicatorList rsi;
+    IndicatorList plusDI, minusDI, adx;
+    IndicatorList stoRawK, stoSlowK, stoD, stoLowest, stoHighest;
+    std::vector<SwingPoint> swings;
+};
+
+// The chart's indicator computation. Everything is computed from bars 0 … current only: a bar
+// after the current one is never read. UI thread; the recomputation mutex keeps two
+// recomputations from overlapping.
+class ChartIndicators {
+public:
+    // The method overlay's recomputation, run under the same mutex right after the indicators; it
+    // decides from the series (intraday or daily) and its own switches what it has to do.
+    using OverlayRecompute = std::function<void(const PriceSeries&)>;
+
+    void SetOverlayRecompute(OverlayRecompute recompute) { overlay = std::move(recompute); }
+    // Runs after every recomputation, with the mutex released (the chart repaints).
+    void SetInvalidate(std::function<void()> invalidate) { onRecalculated = std::move(invalidate); }
+
+    // Recomputes every list from the series up to its current bar. With a view, the simple
+    // averages and the Bollinger and Keltner bands are computed only where the chart can show
+    // them (the values shown are the same as without a view); entries outside keep what they
+    // held for this series and these settings. Does nothing, and returns false, when the series
+    // has no bars, is loading, or its current bar lies outside its bars.
+    bool RecalculateIndicators(const PriceSeries& series, const IndicatorSettings& settings,
+        std::optional<ViewLimits> view = std::nullopt);
+    // The same with the settings and the series of the store.
+    bool RecalculateIndicators(const SettingsStore& store, std::optional<ViewLimits> view = std::nullopt);
+
+    // A new instrument or session: the next recomputation starts from bar 0 and nothing held is
+    // kept. A series whose bars changed is also noticed without this call.
+    void SeriesReplaced();
+
+    const IndicatorResults& Results() const { return results; }
+
+private:
+    struct SeriesMark {
+        const PriceSeries* series = nullptr;
+        size_t barCount = 0;
+        PriceBar firstBar;
+        PriceBar lastBar;
+        int32_t current = -1;
+        PriceBar currentBar;
+    };
+
+    void Compute(const PriceSeries& series, int32_t current, const IndicatorSettings& settings,
+        const std::optional<ViewLimits>& view);
+    void ForgetHeld();
+    bool SameSeries(const PriceSeries& series) const;
+    static SeriesMark MarkOf(const PriceSeries& series);
+
+    std::mutex mutex;
+    IndicatorResults results;
+    StochasticValues stochastics;
+    OscillatorScratch scratch;
+    IndicatorList typical;
+    std::vector<float> closes, highs, lows;
+    std::optional<IndicatorSettings> lastSettings;
+    SeriesMark mark;
+    OverlayRecompute overlay;
+    std::function<void()> onRecalculated;
+};
+
+} // namespace tickvane
