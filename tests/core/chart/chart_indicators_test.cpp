@@ -1,0 +1,492 @@
+#include "chart_test_bars.h"
+#include "core/chart/chart_indicators.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace tickvane {
+namespace {
+
+using test::EverythingOn;
+using test::ExpectSameResults;
+using test::FlatBars;
+using test::TestSeries;
+using test::WalkBars;
+
+TEST(RecalculateIndicators, CountsEveryListAsTheDrawingExpects)
+{
+    constexpr int32_t c = 60;
+    TestSeries s(WalkBars(100, 1), c);
+    ChartIndicators indicators;
+    ASSERT_TRUE(indicators.RecalculateIndicators(s.series, EverythingOn()));
+    const IndicatorResults& r = indicators.Results();
+    struct Expected {
+        const char* name;
+        const IndicatorList& list;
+        int32_t count;
+    };
+    for (const Expected& e : std::vector<Expected> {
+             { "ma1 simple 10", r.ma[0].list, c - 10 },
+             { "ma2 exponential 20", r.ma[1].list, c + 1 },
+             { "ma3 simple 50", r.ma[2].list, c - 50 },
+             { "macd", r.macd, c + 1 },
+             { "macdSignal", r.macdSignal, c + 1 },
+             { "macdHist", r.macdHist, c + 1 },
+             { "bollMiddle", r.bollMiddle, c - 20 },
+             { "bollUpper", r.bollUpper, c - 20 },
+             { "bollLower", r.bollLower, c - 20 },
+             { "keltCentre", r.keltCentre, c },
+             { "keltUpper", r.keltUpper, c },
+             { "keltLower", r.keltLower, c },
+             { "rsi", r.rsi, c + 1 },
+             { "plusDI", r.plusDI, c + 1 },
+             { "minusDI", r.minusDI, c + 1 },
+             { "adx", r.adx, c + 1 },
+             { "raw %K", r.stoRawK, c },
+             { "slow %K", r.stoSlowK, c },
+             { "%D", r.stoD, c },
+             { "lowest low", r.stoLowest, c + 1 },
+             { "highest high", r.stoHighest, c + 1 },
+         })
+        EXPECT_EQ(e.list.count, e.count) << e.name;
+    EXPECT_EQ(r.ma[0].period, 10);
+    EXPECT_FALSE(r.ma[0].exponential);
+    EXPECT_EQ(r.ma[1].period, 20);
+    EXPECT_TRUE(r.ma[1].exponential);
+    // The last simple-average entry belongs to the bar before the current one.
+    EXPECT_EQ(r.ma[0].list[r.ma[0].list.count - 1].bar, c - 1);
+}
+
+// Switching one indicator off after it was on empties its lists.
+struct OffCase {
+    std::string name;
+    void (*switchOff)(IndicatorSettings&);
+    std::vector<const IndicatorList* (*)(const IndicatorResults&)> lists;
+};
+
+class PeriodZero : public testing::TestWithParam<OffCase> { };
+
+TEST_P(PeriodZero, EmptiesThatIndicatorsLists)
+{
+    TestSeries s(WalkBars(120, 2), 100);
+    ChartIndicators indicators;
+    IndicatorSettings settings = EverythingOn();
+    indicators.RecalculateIndicators(s.series, settings);
+    for (const auto& list : GetParam().lists)
+        ASSERT_GT(list(indicators.Results())->count, 0);
+    GetParam().switchOff(settings);
+    indicators.RecalculateIndicators(s.series, settings);
+    for (const auto& list : GetParam().lists)
+        EXPECT_EQ(list(indicators.Results())->count, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Indicators, PeriodZero,
+    testing::Values(OffCase { "Average1", [](IndicatorSettings& s) { s.avg1 = 0; },
+                        { [](const IndicatorResults& r) { return &r.ma[0].list; } } },
+        OffCase { "ExponentialAverage2", [](IndicatorSettings& s) { s.avg2 = 0; },
+            { [](const IndicatorResults& r) { return &r.ma[1].list; } } },
+        OffCase { "Macd", [](IndicatorSettings& s) { s.macdFast = 0; },
+            { [](const IndicatorResults& r) { return &r.macd; },
+                [](const IndicatorResults& r) { return &r.macdSignal; },
+                [](const IndicatorResults& r) { return &r.macdHist; } } },
+        // A slow period of 0 cannot make a MACD line either; it must not read an empty average.
+        OffCase { "MacdSlowZero", [](IndicatorSettings& s) { s.macdSlow = 0; },
+            { [](const IndicatorResults& r) { return &r.macd; },
+                [](const IndicatorResults& r) { return &r.macdHist; } } },
+        OffCase { "MacdSignalZero", [](IndicatorSettings& s) { s.macdSignal = 0; },
+            { [](const IndicatorResults& r) { return &r.macdSignal; },
+                [](const IndicatorResults& r) { return &r.macdHist; } } },
+        OffCase { "Bollinger", [](IndicatorSettings& s) { s.bolPeriod = 0; },
+            { [](const IndicatorResults& r) { return &r.bollUpper; },
+                [](const IndicatorResults& r) { return &r.bollMiddle; },
+                [](const IndicatorResults& r) { return &r.bollLower; } } },
+        OffCase { "Keltner", [](IndicatorSettings& s) { s.keltPeriod = 0; },
+            { [](const IndicatorResults& r) { return &r.keltUpper; },
+                [](const IndicatorResults& r) { return &r.keltCentre; },
+                [](const IndicatorResults& r) { return &r.keltLower; } } },
+        OffCase { "Rsi", [](IndicatorSettings& s) { s.rsiPeriod = 0; },
+            { [](const IndicatorResults& r) { return &r.rsi; } } },
+        OffCase { "Dmi", [](IndicatorSettings& s) { s.dmiPeriod = 0; },
+            { [](const IndicatorResults& r) { return &r.plusDI; },
+                [](const IndicatorResults& r) { return &r.minusDI; },
+                [](const IndicatorResults& r) { return &r.adx; } } },
+        OffCase { "Stochastics", [](IndicatorSettings& s) { s.stoKPeriod = 0; },
+            { [](const IndicatorResults& r) { return &r.stoRawK; },
+                [](const IndicatorResults& r) { return &r.stoSlowK; },
+                [](const IndicatorResults& r) { return &r.stoD; },
+                [](const IndicatorResults& r) { return &r.stoLowest; } } }),
+    [](const auto& info) { return info.param.name; });
+
+TEST(RecalculateIndicators, SwingsAreClearedWhenSwitchedOff)
+{
+    TestSeries s(WalkBars(120, 3), 100);
+    ChartIndicators indicators;
+    IndicatorSettings settings = EverythingOn();
+    indicators.RecalculateIndicators(s.series, settings);
+    ASSERT_FALSE(indicators.Results().swings.empty());
+    settings.swingNumBars = 0;
+    indicators.RecalculateIndicators(s.series, settings);
+    EXPECT_TRUE(indicators.Results().swings.empty());
+}
+
+TEST(RecalculateIndicators, DoesNothingWithoutBarsWhileLoadingOrOutsideTheBars)
+{
+    ChartIndicators indicators;
+    TestSeries empty({}, 0);
+    EXPECT_FALSE(indicators.RecalculateIndicators(empty.series, EverythingOn()));
+
+    TestSeries s(WalkBars(80, 4), 70);
+    ASSERT_TRUE(indicators.RecalculateIndicators(s.series, EverythingOn()));
+    const int32_t before = indicators.Results().macd.count;
+    s.series.current = 75;
+    s.series.loadState.store(PriceSeries::LoadState::LoadingFile);
+    EXPECT_FALSE(indicators.RecalculateIndicators(s.series, EverythingOn()));
+    s.series.loadState.store(PriceSeries::LoadState::Downloading);
+    EXPECT_FALSE(indicators.RecalculateIndicators(s.series, EverythingOn()));
+    s.series.loadState.store(PriceSeries::LoadState::Idle);
+    for (const int32_t outside : { -1, 80 }) {
+        s.series.current = outside;
+        EXPECT_FALSE(indicators.RecalculateIndicators(s.series, EverythingOn()));
+    }
+    EXPECT_EQ(indicators.Results().macd.count, before);
+}
+
+TEST(Stochastics, FiftyWhenHighsEqualLows)
+{
+    TestSeries s(FlatBars(std::vector<float>(30, 12.5f)), 29);
+    for (const int32_t fast : { 0, 1 }) {
+        IndicatorSettings settings;
+        settings.avg1 = 0;
+        settings.stoKPeriod = 5;
+        settings.stoDPeriod = 3;
+        settings.stoFast = fast;
+        ChartIndicators indicators;
+        indicators.RecalculateIndicators(s.series, settings);
+        const IndicatorResults& r = indicators.Results();
+        ASSERT_EQ(r.stoRawK.count, 29);
+        for (const IndicatorList* list : { &r.stoRawK, &r.stoD, fast ? &r.stoRawK : &r.stoSlowK })
+            for (const IndicatorPoint& point : list->Counted())
+                EXPECT_EQ(point.value, 50.0f);
+    }
+}
+
+TEST(Stochastics, WindowsBeforeThePeriodLeaveBarZeroOut)
+{
+    // Bar 0 spans 1 … 100; the later bars lie well inside it.
+    std::vector<PriceBar> bars {
+        { 0, 50, 1, 100, 50, 1 },
+        { 60, 6, 5, 10, 7.5f, 1 }, // alone in its window: (7.5 − 5)·100/5
+        { 120, 8, 6, 20, 13, 1 }, // bars 1-2: (13 − 5)·100/15
+        { 180, 9, 8, 9, 9, 1 }, // bars 1-3 with K = 3: (9 − 5)·100/15
+        { 240, 9, 9, 9, 9, 1 }, // bars 2-4: (9 − 6)·100/14
+        { 300, 9, 9, 9, 9, 1 },
+    };
+    TestSeries s(bars, 5);
+    IndicatorSettings settings;
+    settings.avg1 = 0;
+    settings.stoKPeriod = 3;
+    settings.stoDPeriod = 3;
+    ChartIndicators indicators;
+    indicators.RecalculateIndicators(s.series, settings);
+    const IndicatorResults& r = indicators.Results();
+    EXPECT_FLOAT_EQ(r.stoRawK[0].value, static_cast<float>(49.0 * 100 / 99)) << "bar 0 uses only itself";
+    EXPECT_FLOAT_EQ(r.stoRawK[1].value, 50.0f);
+    EXPECT_FLOAT_EQ(r.stoRawK[2].value, static_cast<float>(8.0 * 100 / 15));
+    EXPECT_FLOAT_EQ(r.stoRawK[3].value, static_cast<float>(4.0 * 100 / 15));
+    EXPECT_FLOAT_EQ(r.stoRawK[4].value, static_cast<float>(3.0 * 100 / 14));
+    EXPECT_EQ(r.stoLowest[4].value, 6.0f);
+    EXPECT_EQ(r.stoHighest[4].value, 20.0f);
+}
+
+TEST(Rsi, HasNoValueUntilTheFirstChange)
+{
+    TestSeries s(FlatBars({ 5, 5, 5, 5, 6, 6, 5.5f, 7 }), 7);
+    IndicatorSettings settings;
+    settings.avg1 = 0;
+    settings.rsiPeriod = 3;
+    ChartIndicators indicators;
+    indicators.RecalculateIndicators(s.series, settings);
+    const IndicatorList& rsi = indicators.Results().rsi;
+    ASSERT_EQ(rsi.count, 8);
+    for (int32_t b = 0; b < 4; ++b)
+        EXPECT_FALSE(HasValue(rsi[b].value)) << "bar " << b;
+    EXPECT_EQ(rsi[4].value, 100.0f); // gains only so far
+    EXPECT_EQ(rsi[5].value, 100.0f);
+    EXPECT_GT(rsi[6].value, 0.0f);
+    EXPECT_LT(rsi[6].value, 100.0f);
+}
+
+struct DirectionCase {
+    std::string name;
+    PriceBar second; // after { high 10, low 5 }
+    bool plusMoves;
+    bool minusMoves;
+};
+
+class DmiDirection : public testing::TestWithParam<DirectionCase> { };
+
+TEST_P(DmiDirection, KeepsOneDirectionalMovePerBar)
+{
+    const DirectionCase& c = GetParam();
+    const PriceBar first { 0, 7, 5, 10, 7, 1 };
+    PriceBar second = c.second;
+    second.time = 60;
+    PriceBar third = second; // the same range again: no movement
+    third.time = 120;
+    TestSeries s({ first, second, third }, 2);
+    IndicatorSettings settings;
+    settings.avg1 = 0;
+    settings.dmiPeriod = 1;
+    ChartIndicators indicators;
+    indicators.RecalculateIndicators(s.series, settings);
+    const IndicatorResults& r = indicators.Results();
+    ASSERT_EQ(r.plusDI.count, 3);
+    EXPECT_FALSE(HasValue(r.plusDI[0].value)) << "bar 0 has no range";
+    EXPECT_EQ(r.plusDI[1].value > 0, c.plusMoves);
+    EXPECT_EQ(r.plusDI[1].value == 0, !c.plusMoves);
+    EXPECT_EQ(r.minusDI[1].value > 0, c.minusMoves);
+    EXPECT_EQ(r.minusDI[1].value == 0, !c.minusMoves);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, DmiDirection,
+    testing::Values(DirectionCase { "UpEqualsDownKeepsUp", { 0, 7, 4, 11, 7, 1 }, true, false },
+        DirectionCase { "UpLarger", { 0, 7, 4.5f, 12, 7, 1 }, true, false },
+        DirectionCase { "DownLarger", { 0, 7, 3, 10.5f, 7, 1 }, false, true },
+        DirectionCase { "BothNegative", { 0, 7, 6, 9, 7, 1 }, false, false },
+        // Up is negative but down is not: up is the smaller one and is dropped, down stays.
+        DirectionCase { "UpNegativeDownZero", { 0, 7, 5, 9, 7, 1 }, false, false },
+        DirectionCase { "UpNegativeDownPositive", { 0, 7, 4, 9, 7, 1 }, false, true }),
+    [](const auto& info) { return info.param.name; });
+
+TEST(Dmi, FlatBarsHaveNoDirectionAndNoTrend)
+{
+    TestSeries s(FlatBars(std::vector<float>(10, 20)), 9);
+    IndicatorSettings settings;
+    settings.avg1 = 0;
+    settings.dmiPeriod = 2;
+    ChartIndicators indicators;
+    indicators.RecalculateIndicators(s.series, settings);
+    const IndicatorResults& r = indicators.Results();
+    ASSERT_EQ(r.adx.count, 10);
+    for (int32_t b = 0; b < 10; ++b) {
+        EXPECT_FALSE(HasValue(r.plusDI[b].value));
+        EXPECT_FALSE(HasValue(r.minusDI[b].value));
+        // No value of DX is not a reason for ADX to lose its own.
+        EXPECT_EQ(r.adx[b].value, 0.0f);
+    }
+}
+
+TEST(Dmi, UsesTheDoubledPeriod)
+{
+    // One up move after a flat start, then flat: s(+DM) decays with α = 2/(2·3 + 1).
+    std::vector<PriceBar> bars = FlatBars({ 10, 10, 12, 12, 12 });
+    bars[2].low = 10;
+    TestSeries s(bars, 4);
+    IndicatorSettings settings;
+    settings.avg1 = 0;
+    settings.dmiPeriod = 3;
+    ChartIndicators indicators;
+    indicators.RecalculateIndicators(s.series, settings);
+    const IndicatorResults& r = indicators.Results();
+    const double alpha = 2.0 / 7.0;
+    // TR and +DM are both 2 at bar 2 and 0 after, so +DI is 100 at bars 2-4.
+    const float smoothedMove = static_cast<float>(2 * alpha);
+    const float smoothedRange = static_cast<float>(2 * alpha);
+    EXPECT_EQ(r.plusDI[2].value, static_cast<float>(100.0 * smoothedMove / smoothedRange));
+    // DX is 100 from bar 2 on; ADX follows with the same α.
+    float adx = 0;
+    for (int32_t b = 1; b <= 4; ++b) {
+        const double dx = b >= 2 ? 100.0 : 0.0;
+        adx = static_cast<float>(dx * alpha + adx * (1 - alpha));
+        EXPECT_EQ(r.adx[b].value, adx) << "bar " << b;
+    }
+}
+
+TEST(Swings, TiesDisqualifyAndSwingsAreKnownNBarsLate)
+{
+    std::vector<PriceBar> bars;
+    const std::vector<float> highs { 1, 2, 5, 3, 2, 1, 4, 6, 6, 2, 1, 0.5f };
+    for (size_t i = 0; i < highs.size(); ++i)
+        bars.push_back({ static_cast<int32_t>(i * 60), highs[i], highs[i] - 0.25f, highs[i], highs[i], 1 });
+    IndicatorSettings settings;
+    settings.avg1 = 0;
+    settings.swingNumBars = 2;
+    const auto highsAt = [&](int32_t current) {
+        TestSeries s(bars, current);
+        ChartIndicators indicators;
+        indicators.RecalculateIndicators(s.series, settings);
+        std::vector<int32_t> found;
+        for (const SwingPoint& swing : indicators.Results().swings)
+            if (swing.isHigh)
+                found.push_back(swing.bar);
+        return found;
+    };
+    EXPECT_TRUE(highsAt(3).empty()) << "bar 2 is not known before bar 4";
+    EXPECT_EQ(highsAt(4), std::vector<int32_t> { 2 });
+    // Bars 7 and 8 share the highest high: neither is a swing high.
+    EXPECT_EQ(highsAt(11), std::vector<int32_t> { 2 });
+}
+
+TEST(Swings, AnOutsideBarIsBothHighFirst)
+{
+    std::vector<PriceBar> bars = FlatBars({ 10, 10, 10, 10, 10 });
+    bars[2].high = 12;
+    bars[2].low = 8;
+    TestSeries s(bars, 4);
+    IndicatorSettings settings;
+    settings.avg1 = 0;
+    settings.swingNumBars = 2;
+    ChartIndicators indicators;
+    indicators.RecalculateIndicators(s.series, settings);
+    EXPECT_EQ(indicators.Results().swings, (std::vector<SwingPoint> { { 12, 1, 2 }, { 8, 0, 2 } }));
+}
+
+TEST(Keltner, EntriesWithoutAFullWindowHaveNoValue)
+{
+    TestSeries s(WalkBars(40, 5), 39);
+    IndicatorSettings settings;
+    settings.avg1 = 0;
+    settings.keltPeriod = 10;
+    settings.keltATR = 2;
+    settings.keltMult = 3;
+    ChartIndicators indicators;
+    indicators.RecalculateIndicators(s.series, settings);
+    const IndicatorResults& r = indicators.Results();
+    ASSERT_EQ(r.keltUpper.count, 39);
+    // Entry e is paired with the closes of bars e − n + 2 … e + 1.
+    for (int32_t e = 0; e < 39; ++e) {
+        EXPECT_EQ(HasValue(r.keltUpper[e].value), e >= 8) << "entry " << e;
+        EXPECT_EQ(HasValue(r.keltLower[e].value), e >= 8) << "entry " << e;
+        EXPECT_TRUE(HasValue(r.keltCentre[e].value));
+    }
+    EXPECT_GT(r.keltUpper[38].value, r.keltCentre[38].value);
+    EXPECT_LT(r.keltLower[38].value, r.keltCentre[38].value);
+}
+
+TEST(TickIndex, FirstAverageFollowsTheMiddleOfTheBarsAndLeavesTheOthers)
+{
+    TestSeries s(WalkBars(60, 6), 55);
+    s.series.symbol = "TICK.Z";
+    IndicatorSettings settings = EverythingOn();
+    settings.exp1 = 1;
+    ChartIndicators indicators;
+    indicators.RecalculateIndicators(s.series, settings);
+    const IndicatorResults& r = indicators.Results();
+    ASSERT_EQ(r.ma[0].list.count, 56);
+    const double alpha = 2.0 / (settings.avg1 + 1);
+    float high = s.series.bars[0].high;
+    float low = s.series.bars[0].low;
+    for (int32_t b = 0; b <= 55; ++b) {
+        if (b > 0) {
+            high
+                = static_cast<float>(s.series.bars[static_cast<size_t>(b)].high * alpha + high * (1 - alpha));
+            low = static_cast<float>(s.series.bars[static_cast<size_t>(b)].low * alpha + low * (1 - alpha));
+        }
+        ASSERT_EQ(r.ma[0].list[b].value, static_cast<float>(0.5 * (static_cast<double>(high) + low))) << b;
+    }
+    // The other two averages are not computed for the tick index.
+    EXPECT_EQ(r.ma[1].list.count, 0);
+    EXPECT_EQ(r.ma[2].list.count, 0);
+
+    // Any other instrument gets its second average.
+    s.series.symbol = "TICKZ";
+    indicators.RecalculateIndicators(s.series, settings);
+    EXPECT_EQ(indicators.Results().ma[1].list.count, 56);
+}
+
+TEST(Stochastics, SteppingGivesTheSameValuesAsOneComputation)
+{
+    const std::vector<PriceBar> bars = WalkBars(400, 7);
+    IndicatorSettings settings = EverythingOn();
+    TestSeries stepped(bars, 30);
+    ChartIndicators steppedIndicators;
+    for (int32_t c = 30; c <= 300; ++c) {
+        stepped.series.current = c;
+        steppedIndicators.RecalculateIndicators(stepped.series, settings);
+    }
+    // Back a few bars, then on again, as stepping back does.
+    for (const int32_t c : { 299, 298, 299, 300 }) {
+        stepped.series.current = c;
+        steppedIndicators.RecalculateIndicators(stepped.series, settings);
+    }
+    TestSeries once(bars, 300);
+    ChartIndicators onceIndicators;
+    onceIndicators.RecalculateIndicators(once.series, settings);
+    ExpectSameResults(steppedIndicators.Results(), onceIndicators.Results(), "stepped");
+}
+
+struct ReplacementCase {
+    std::string name;
+    bool callSeriesReplaced;
+    bool sameLength;
+    bool changeKPeriod;
+};
+
+class StochasticRestart : public testing::TestWithParam<ReplacementCase> { };
+
+TEST_P(StochasticRestart, NeverMixesTwoSeries)
+{
+    const ReplacementCase& c = GetParam();
+    IndicatorSettings settings = EverythingOn();
+    TestSeries s(WalkBars(300, 8), 40);
+    ChartIndicators indicators;
+    for (int32_t current = 40; current <= 250; current += 7) {
+        s.series.current = current;
+        indicators.RecalculateIndicators(s.series, settings);
+    }
+    if (c.changeKPeriod) {
+        settings.stoKPeriod = 9;
+    } else {
+        s.series.bars = WalkBars(c.sameLength ? 300 : 280, 9, 1'400'000'000);
+        s.series.current = 40;
+        if (c.callSeriesReplaced)
+            indicators.SeriesReplaced();
+    }
+    s.series.current = 200;
+    indicators.RecalculateIndicators(s.series, settings);
+
+    TestSeries fresh(s.series.bars, 200);
+    ChartIndicators freshIndicators;
+    freshIndicators.RecalculateIndicators(fresh.series, settings);
+    ExpectSameResults(indicators.Results(), freshIndicators.Results(), c.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Series, StochasticRestart,
+    testing::Values(ReplacementCase { "Announced", true, true, false },
+        ReplacementCase { "NoticedAnotherLength", false, false, false },
+        ReplacementCase { "NoticedSameLength", false, true, false },
+        ReplacementCase { "AnotherKPeriod", false, true, true }),
+    [](const auto& info) { return info.param.name; });
+
+TEST(RecalculateIndicators, RunsTheOverlayAfterTheIndicatorsThenInvalidates)
+{
+    TestSeries s(WalkBars(60, 10), 50);
+    ChartIndicators indicators;
+    std::vector<std::string> calls;
+    indicators.SetOverlayRecompute([&](const PriceSeries& series) {
+        EXPECT_EQ(&series, &s.series);
+        // The indicators are ready when the overlay runs.
+        calls.push_back("overlay " + std::to_string(indicators.Results().macd.count));
+    });
+    indicators.SetInvalidate([&] { calls.push_back("invalidate"); });
+    indicators.RecalculateIndicators(s.series, EverythingOn());
+    EXPECT_EQ(calls, (std::vector<std::string> { "overlay 51", "invalidate" }));
+}
+
+TEST(RecalculateIndicators, ReadsTheStoresSettingsAndSeries)
+{
+    IndicatorSettings settings;
+    EXPECT_EQ(settings.Set("Avg1", "7"), IndicatorSettings::SetResult::Ok);
+    EXPECT_EQ(settings.Set("BolDeviation", "2.5"), IndicatorSettings::SetResult::Ok);
+    EXPECT_EQ(settings.Set("MACDFast", "12x"), IndicatorSettings::SetResult::BadValue);
+    EXPECT_EQ(settings.Set("MACDFast", ""), IndicatorSettings::SetResult::BadValue);
+    EXPECT_EQ(settings.Set("Avg4", "3"), IndicatorSettings::SetResult::UnknownName);
+    EXPECT_EQ(settings.avg1, 7);
+    EXPECT_EQ(settings.bolDeviation, 2.5);
+    EXPECT_EQ(settings.macdFast, 0);
+}
+
+} // namespace
+} // namespace tickvane
