@@ -72,17 +72,15 @@ void ChartIndicators::ForgetHeld()
 
 ChartIndicators::SeriesMark ChartIndicators::MarkOf(const PriceSeries& series)
 {
-    const auto& bars = series.bars;
-    return { &series, bars.size(), bars.front(), bars.back(), series.current,
-        bars[static_cast<size_t>(series.current)] };
+    return { &series, series.bars.front(), series.current, series.bars[static_cast<size_t>(series.current)] };
 }
 
 bool ChartIndicators::SameSeries(const PriceSeries& series) const
 {
-    const auto& bars = series.bars;
-    return mark.series == &series && mark.barCount == bars.size() && mark.firstBar == bars.front()
-        && mark.lastBar == bars.back() && mark.current >= 0 && static_cast<size_t>(mark.current) < bars.size()
-        && bars[static_cast<size_t>(mark.current)] == mark.currentBar;
+    if (mark.series != &series || mark.firstBar != series.bars.front())
+        return false;
+    // After a step back the bar that was current lies in the future: it is not looked at.
+    return mark.current > series.current || series.bars[static_cast<size_t>(mark.current)] == mark.currentBar;
 }
 
 void ChartIndicators::Compute(const PriceSeries& series, int32_t current, const IndicatorSettings& settings,

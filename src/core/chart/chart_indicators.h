@@ -68,17 +68,18 @@ public:
     bool RecalculateIndicators(const SettingsStore& store, std::optional<ViewLimits> view = std::nullopt);
 
     // A new instrument or session: the next recomputation starts from bar 0 and nothing held is
-    // kept. A series whose bars changed is also noticed without this call.
+    // kept. Other bars under the first bar or under the last current bar are noticed without
+    // this call.
     void SeriesReplaced();
 
     const IndicatorResults& Results() const { return results; }
 
 private:
+    // What tells one series from another without reading past the current bar: its first bar
+    // and the bar that was current at the last recomputation.
     struct SeriesMark {
         const PriceSeries* series = nullptr;
-        size_t barCount = 0;
         PriceBar firstBar;
-        PriceBar lastBar;
         int32_t current = -1;
         PriceBar currentBar;
     };

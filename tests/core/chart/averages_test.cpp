@@ -1,6 +1,7 @@
 #include "core/chart/averages.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,11 @@ struct EmptinessCase {
     int period;
     int expectedCount;
 };
+
+void PrintTo(const EmptinessCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class AverageEmptiness : public testing::TestWithParam<EmptinessCase> { };
 

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,11 @@ struct OffCase {
     void (*switchOff)(IndicatorSettings&);
     std::vector<const IndicatorList* (*)(const IndicatorResults&)> lists;
 };
+
+void PrintTo(const OffCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class PeriodZero : public testing::TestWithParam<OffCase> { };
 
@@ -224,6 +230,11 @@ struct DirectionCase {
     bool plusMoves;
     bool minusMoves;
 };
+
+void PrintTo(const DirectionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class DmiDirection : public testing::TestWithParam<DirectionCase> { };
 
@@ -423,6 +434,11 @@ struct ReplacementCase {
     bool sameLength;
     bool changeKPeriod;
 };
+
+void PrintTo(const ReplacementCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class StochasticRestart : public testing::TestWithParam<ReplacementCase> { };
 
