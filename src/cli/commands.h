@@ -16,6 +16,7 @@ int RunFetch(Arguments args);
 int RunExport(Arguments args);
 int RunConvert(Arguments args);
 int RunReplay(Arguments args);
+int RunIndicators(Arguments args);
 
 // Prints "tickvane-cli: <message>" to standard error and returns 2.
 int UsageError(std::string_view message);

@@ -35,6 +35,7 @@ constexpr Command Commands[] = {
         "[--futures TICKSIZE,TICKVALUE,DAYMARGIN,NIGHTMARGIN] [--forex PIP,LEVERAGE] "
         "[--day-session HH:MM-HH:MM] --do \"ACTIONS\"",
         RunReplay },
+    { "indicators", "indicators FILE --start DATE [--steps N] [--set Name=Value]...", RunIndicators },
 };
 
 void PrintUsage(std::FILE* out)

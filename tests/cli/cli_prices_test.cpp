@@ -1,4 +1,4 @@
-#include "support/run_process.h"
+#include "cli_run.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -10,28 +10,9 @@ namespace tickvane {
 namespace {
 
 using nlohmann::json;
-using test::RunProcess;
+using test::CliRun;
+using test::RunCli;
 using test::TempDir;
-
-constexpr const char* NewYork = "America/New_York";
-
-struct CliRun {
-    int status;
-    json out;
-    std::string err;
-};
-
-CliRun RunCli(const std::vector<std::string>& args)
-{
-    std::vector<std::string> argv { TICKVANE_CLI };
-    argv.insert(argv.end(), args.begin(), args.end());
-    const auto result = RunProcess(argv, { { "TZ", NewYork } }, std::chrono::seconds(60));
-    EXPECT_FALSE(result.timedOut);
-    CliRun run { result.status, json(), result.err };
-    if (!result.out.empty())
-        run.out = json::parse(result.out, nullptr, false);
-    return run;
-}
 
 constexpr const char* Intraday = "Date,Time,Open,High,Low,Close,Volume,Note\n"
                                  "2012-03-05,09:30,10.5,11,10,10.75,100,x\n"

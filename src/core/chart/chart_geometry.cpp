@@ -1,6 +1,7 @@
 #include "core/chart/chart_geometry.h"
 
 #include "core/chart/indicator_settings.h"
+#include "core/data/price_series.h"
 
 #include <algorithm>
 #include <array>
@@ -82,6 +83,15 @@ int32_t AxisWidth(int32_t decimals, float referenceClose)
     if (referenceClose > 999.99f)
         width += 10;
     return width;
+}
+
+int32_t AxisWidthFor(const PriceSeries& series)
+{
+    float highest = 0;
+    const auto seen = std::min<int64_t>(static_cast<int64_t>(series.current) + 1, std::ssize(series.bars));
+    for (int64_t b = 0; b < seen; ++b)
+        highest = std::max(highest, series.bars[static_cast<size_t>(b)].close);
+    return AxisWidth(series.PriceDecimals(), highest);
 }
 
 ScrollRange ScrollRangeFor(int32_t width, int32_t axisWidth, int32_t current, int32_t spacing)

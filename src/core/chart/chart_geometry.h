@@ -8,6 +8,7 @@
 namespace tickvane {
 
 struct IndicatorSettings;
+class PriceSeries;
 
 enum class BarStyle { Bars, Candlesticks };
 
@@ -60,6 +61,8 @@ struct PaneLayout {
 // reference close is above 999.99. The reference is the highest close the user has seen (bars up
 // to the current one), so the axis never hints at prices still to come.
 int32_t AxisWidth(int32_t decimals, float referenceClose);
+// The same for a series: its price decimals and the highest close of bars 0 … current.
+int32_t AxisWidthFor(const PriceSeries& series);
 
 // The horizontal scroll bar: range 0 … maximum when the bars do not fit (c·S ≥ W − A).
 struct ScrollRange {

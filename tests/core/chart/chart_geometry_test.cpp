@@ -1,5 +1,6 @@
 #include "core/chart/chart_geometry.h"
 #include "core/chart/indicator_settings.h"
+#include "core/data/price_series.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -242,6 +243,17 @@ TEST(AxisWidth, WidensForDecimalsAndFourDigitPrices)
     EXPECT_EQ(AxisWidth(2, 1000), 60);
     EXPECT_EQ(AxisWidth(3, 1.2f), 60);
     EXPECT_EQ(AxisWidth(4, 1200), 70);
+
+    // A series only widens it for prices already seen, not for prices still to come.
+    PriceSeries series;
+    series.bars
+        = { { 0, 900, 900, 900, 900, 0 }, { 1, 990, 990, 990, 990, 0 }, { 2, 1010, 1010, 1010, 1010, 0 } };
+    series.current = 1;
+    EXPECT_EQ(AxisWidthFor(series), 50);
+    series.current = 2;
+    EXPECT_EQ(AxisWidthFor(series), 60);
+    series.decimals = 3;
+    EXPECT_EQ(AxisWidthFor(series), 70);
 }
 
 TEST(RoundToPixel, HalfAwayFromZero)
