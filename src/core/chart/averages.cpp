@@ -4,7 +4,8 @@ namespace tickvane {
 namespace {
 
 template <typename Value>
-void Smooth(std::span<const Value> input, int32_t period, IndicatorList& out, float (*valueOf)(const Value&))
+void Smooth(std::span<const Value> input, int32_t period, IndicatorList& out, Reuse reuse,
+    float (*valueOf)(const Value&))
 {
     const auto count = static_cast<int32_t>(input.size());
     if (period <= 0 || count < 3) {
@@ -12,10 +13,12 @@ void Smooth(std::span<const Value> input, int32_t period, IndicatorList& out, fl
         return;
     }
     const double alpha = 2.0 / (period + 1.0);
+    const int32_t kept = KeptEntries(out, count, reuse);
     out.SetSize(count);
-    float previous = valueOf(input[0]);
-    out[0] = { previous, -1 };
-    for (int32_t k = 1; k < count; ++k) {
+    if (kept == 0)
+        out[0] = { valueOf(input[0]), -1 };
+    float previous = out[std::max(kept, 1) - 1].value;
+    for (int32_t k = std::max(kept, 1); k < count; ++k) {
         previous
             = static_cast<float>(valueOf(input[static_cast<size_t>(k)]) * alpha + previous * (1.0 - alpha));
         out[k] = { previous, -1 };
@@ -24,46 +27,43 @@ void Smooth(std::span<const Value> input, int32_t period, IndicatorList& out, fl
 
 } // namespace
 
-void ExponentialAverageOfCloses(std::span<const float> closes, int32_t period, IndicatorList& out)
+void ExponentialAverageOfCloses(
+    std::span<const float> closes, int32_t period, IndicatorList& out, Reuse reuse)
 {
     const auto current = static_cast<int32_t>(closes.size()) - 1;
     if (period <= 0 || current < period) {
         out.MakeEmpty();
         return;
     }
-    const double alpha = 2.0 / (period + 1.0);
-    out.SetSize(current + 1);
-    float previous = closes[0];
-    out[0] = { previous, -1 };
-    for (int32_t b = 1; b <= current; ++b) {
-        previous = static_cast<float>(closes[static_cast<size_t>(b)] * alpha + previous * (1.0 - alpha));
-        out[b] = { previous, -1 };
-    }
+    Smooth<float>(closes, period, out, reuse, [](const float& close) { return close; });
 }
 
-void ExponentialAverageOfList(std::span<const IndicatorPoint> input, int32_t period, IndicatorList& out)
+void ExponentialAverageOfList(
+    std::span<const IndicatorPoint> input, int32_t period, IndicatorList& out, Reuse reuse)
 {
-    Smooth<IndicatorPoint>(input, period, out, [](const IndicatorPoint& point) { return point.value; });
+    Smooth<IndicatorPoint>(
+        input, period, out, reuse, [](const IndicatorPoint& point) { return point.value; });
 }
 
-void ExponentialAverageOfList(std::span<const float> input, int32_t period, IndicatorList& out)
+void ExponentialAverageOfList(std::span<const float> input, int32_t period, IndicatorList& out, Reuse reuse)
 {
-    Smooth<float>(input, period, out, [](const float& value) { return value; });
+    Smooth<float>(input, period, out, reuse, [](const float& value) { return value; });
 }
 
 void SimpleAverageOfCloses(
-    std::span<const float> closes, int32_t period, IndicatorList& out, const ViewLimits* view)
+    std::span<const float> closes, int32_t period, IndicatorList& out, const ViewLimits* view, Reuse reuse)
 {
     const auto current = static_cast<int32_t>(closes.size()) - 1;
     if (period <= 0 || current < period) {
         out.MakeEmpty();
         return;
     }
+    const int32_t kept = view ? 0 : KeptEntries(out, current - period, reuse);
     out.SetSize(current - period);
     const auto close = [&](int32_t bar) { return static_cast<double>(closes[static_cast<size_t>(bar)]); };
     double sum = 0;
     bool summed = false;
-    for (int32_t bar = current; bar >= period; --bar) {
+    for (int32_t bar = current; bar >= period + kept; --bar) {
         auto step = ViewLimits::Step::Compute;
         if (view) {
             step = view->Classify(view->BarX(current, bar) + view->barSpacing);
@@ -87,7 +87,7 @@ void SimpleAverageOfCloses(
 IndicatorList SimpleAverageOfCloses(std::span<const float> closes, int32_t period)
 {
     IndicatorList list;
-    SimpleAverageOfCloses(closes, period, list, nullptr);
+    SimpleAverageOfCloses(closes, period, list, nullptr, Reuse::Nothing);
     return list;
 }
 

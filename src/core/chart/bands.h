@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/chart/averages.h"
 #include "core/chart/indicator_list.h"
 #include "core/chart/view_limits.h"
 #include "core/data/price_bar.h"
@@ -15,8 +16,10 @@ namespace tickvane {
 // middle entry leftwards, step k pairs middle entry e = count − 1 − k with the closes of bars
 // c − k − n + 1 … c − k: D = √(Σ (middle[e] − close)² / n) · deviation, upper = middle + D,
 // lower = middle − D. The chart draws entry e at x(c − k).
+// Reuse applies to the bands only without a view.
 void ComputeBollinger(std::span<const float> closes, int32_t period, double deviation,
-    std::optional<ViewLimits> view, IndicatorList& middle, IndicatorList& upper, IndicatorList& lower);
+    std::optional<ViewLimits> view, IndicatorList& middle, IndicatorList& upper, IndicatorList& lower,
+    Reuse reuse = Reuse::Nothing);
 
 // Keltner channels over bars 0 … c: typical price T = (close + high + low) × 0.33333334 for every
 // bar, counted up to c − 1; the centre is the exponential average of T (entry e at bar e, c
@@ -25,6 +28,6 @@ void ComputeBollinger(std::span<const float> closes, int32_t period, double devi
 // Entries with no full window have no value. The chart draws entry e at x(e + 1).
 void ComputeKeltner(std::span<const PriceBar> bars, int32_t period, int32_t atr, int32_t mult,
     std::optional<ViewLimits> view, IndicatorList& typical, IndicatorList& centre, IndicatorList& upper,
-    IndicatorList& lower);
+    IndicatorList& lower, Reuse reuse = Reuse::Nothing);
 
 } // namespace tickvane

@@ -13,10 +13,12 @@ namespace {
 // middle of the bars instead of the close.
 constexpr const char* TickIndexSymbol = "TICK.Z";
 
-void FillFrom(std::span<const PriceBar> bars, std::vector<float>& out, float PriceBar::*field)
+// out = field of bars 0 … c; the first `kept` values are already there.
+void FillFrom(std::span<const PriceBar> bars, std::vector<float>& out, float PriceBar::*field, bool held)
 {
+    const size_t kept = held ? std::min(out.size(), bars.size()) : 0;
     out.resize(bars.size());
-    for (size_t b = 0; b < bars.size(); ++b)
+    for (size_t b = kept; b < bars.size(); ++b)
         out[b] = bars[b].*field;
 }
 
@@ -32,11 +34,12 @@ bool ChartIndicators::RecalculateIndicators(
         return false;
     {
         std::lock_guard guard(mutex);
-        if (!SameSeries(series) || lastSettings != settings)
+        const bool held = StillHolds(series, settings, view.has_value());
+        if (!held)
             ForgetHeld();
-        Compute(series, current, settings, view);
-        lastSettings = settings;
-        mark = MarkOf(series);
+        Compute(series, current, settings, view, held);
+        basis = Basis { &series, series.bars.data(), series.bars.front(), current,
+            series.bars[static_cast<size_t>(current)], series.symbol, settings, view.has_value() };
         if (overlay)
             overlay(series);
     }
@@ -54,41 +57,47 @@ void ChartIndicators::SeriesReplaced()
 {
     std::lock_guard guard(mutex);
     ForgetHeld();
-    mark = {};
+    basis.reset();
 }
 
 void ChartIndicators::ForgetHeld()
 {
     for (MovingAverage& average : results.ma)
         average.list.Reset();
-    for (IndicatorList* list : { &results.macd, &results.macdSignal, &results.macdHist, &results.bollUpper,
-             &results.bollMiddle, &results.bollLower, &results.keltUpper, &results.keltCentre,
-             &results.keltLower, &results.rsi, &results.plusDI, &results.minusDI, &results.adx,
-             &results.stoRawK, &results.stoSlowK, &results.stoD, &results.stoLowest, &results.stoHighest })
+    for (IndicatorList* list :
+        { &results.macd, &results.macdSignal, &results.macdHist, &results.bollUpper, &results.bollMiddle,
+            &results.bollLower, &results.keltUpper, &results.keltCentre, &results.keltLower, &results.rsi,
+            &results.plusDI, &results.minusDI, &results.adx, &results.stoRawK, &results.stoSlowK,
+            &results.stoD, &results.stoLowest, &results.stoHighest, &typical, &tickHighs, &tickLows })
         list->Reset();
     results.swings.clear();
+    macdWork = {};
+    rsiWork = {};
+    dmiWork = {};
+    closes.clear();
     stochastics.Forget();
 }
 
-ChartIndicators::SeriesMark ChartIndicators::MarkOf(const PriceSeries& series)
+bool ChartIndicators::StillHolds(
+    const PriceSeries& series, const IndicatorSettings& settings, bool limited) const
 {
-    return { &series, series.bars.front(), series.current, series.bars[static_cast<size_t>(series.current)] };
-}
-
-bool ChartIndicators::SameSeries(const PriceSeries& series) const
-{
-    if (mark.series != &series || mark.firstBar != series.bars.front())
+    if (!basis || basis->series != &series || basis->storage != series.bars.data()
+        || basis->settings != settings || basis->limited != limited || basis->symbol != series.symbol
+        || basis->firstBar != series.bars.front())
         return false;
     // After a step back the bar that was current lies in the future: it is not looked at.
-    return mark.current > series.current || series.bars[static_cast<size_t>(mark.current)] == mark.currentBar;
+    return basis->current > series.current
+        || series.bars[static_cast<size_t>(basis->current)] == basis->currentBar;
 }
 
 void ChartIndicators::Compute(const PriceSeries& series, int32_t current, const IndicatorSettings& settings,
-    const std::optional<ViewLimits>& view)
+    const std::optional<ViewLimits>& view, bool held)
 {
-    // Bars 0 … current, and nothing after.
+    // Bars 0 … current, and nothing after. Lists that were forgotten are empty, so extending them
+    // computes them whole.
     const std::span<const PriceBar> bars(series.bars.data(), static_cast<size_t>(current) + 1);
-    FillFrom(bars, closes, &PriceBar::close);
+    constexpr Reuse reuse = Reuse::HeldEntries;
+    FillFrom(bars, closes, &PriceBar::close, held);
     const ViewLimits* limits = view ? &*view : nullptr;
 
     const std::array<int32_t, 3> periods { settings.avg1, settings.avg2, settings.avg3 };
@@ -98,14 +107,15 @@ void ChartIndicators::Compute(const PriceSeries& series, int32_t current, const 
         MovingAverage& first = results.ma[0];
         first.period = settings.avg1;
         first.exponential = true;
-        FillFrom(bars, highs, &PriceBar::high);
-        FillFrom(bars, lows, &PriceBar::low);
-        ExponentialAverageOfList(highs, settings.avg1, scratch.a);
-        ExponentialAverageOfList(lows, settings.avg1, scratch.b);
-        first.list.SetSize(scratch.a.count);
-        for (int32_t e = 0; e < scratch.a.count; ++e)
+        FillFrom(bars, highs, &PriceBar::high, held);
+        FillFrom(bars, lows, &PriceBar::low, held);
+        ExponentialAverageOfList(highs, settings.avg1, tickHighs, reuse);
+        ExponentialAverageOfList(lows, settings.avg1, tickLows, reuse);
+        const int32_t kept = KeptEntries(first.list, tickHighs.count, reuse);
+        first.list.SetSize(tickHighs.count);
+        for (int32_t e = kept; e < tickHighs.count; ++e)
             first.list[e]
-                = { static_cast<float>(0.5 * (static_cast<double>(scratch.a[e].value) + scratch.b[e].value)),
+                = { static_cast<float>(0.5 * (static_cast<double>(tickHighs[e].value) + tickLows[e].value)),
                       -1 };
     } else {
         for (size_t k = 0; k < results.ma.size(); ++k) {
@@ -113,21 +123,21 @@ void ChartIndicators::Compute(const PriceSeries& series, int32_t current, const 
             average.period = periods[k];
             average.exponential = exponential[k] != 0;
             if (average.exponential)
-                ExponentialAverageOfCloses(closes, periods[k], average.list);
+                ExponentialAverageOfCloses(closes, periods[k], average.list, reuse);
             else
-                SimpleAverageOfCloses(closes, periods[k], average.list, limits);
+                SimpleAverageOfCloses(closes, periods[k], average.list, limits, reuse);
         }
     }
 
-    ComputeMacd(closes, settings.macdFast, settings.macdSlow, settings.macdSignal, scratch, results.macd,
-        results.macdSignal, results.macdHist);
+    ComputeMacd(closes, settings.macdFast, settings.macdSlow, settings.macdSignal, macdWork, results.macd,
+        results.macdSignal, results.macdHist, reuse);
     ComputeBollinger(closes, settings.bolPeriod, settings.bolDeviation, view, results.bollMiddle,
-        results.bollUpper, results.bollLower);
+        results.bollUpper, results.bollLower, reuse);
     ComputeKeltner(bars, settings.keltPeriod, settings.keltATR, settings.keltMult, view, typical,
-        results.keltCentre, results.keltUpper, results.keltLower);
-    FindSwingPoints(bars, settings.swingNumBars, results.swings);
-    ComputeRsi(closes, settings.rsiPeriod, scratch, results.rsi);
-    ComputeDmi(bars, settings.dmiPeriod, scratch, results.plusDI, results.minusDI, results.adx);
+        results.keltCentre, results.keltUpper, results.keltLower, reuse);
+    FindSwingPoints(bars, settings.swingNumBars, results.swings, held ? basis->current : -1);
+    ComputeRsi(closes, settings.rsiPeriod, rsiWork, results.rsi, reuse);
+    ComputeDmi(bars, settings.dmiPeriod, dmiWork, results.plusDI, results.minusDI, results.adx, reuse);
 
     if (settings.stoKPeriod <= 0) {
         for (IndicatorList* list :
@@ -139,10 +149,10 @@ void ChartIndicators::Compute(const PriceSeries& series, int32_t current, const 
     stochastics.Update(bars, settings.stoKPeriod, results.stoLowest, results.stoHighest, results.stoRawK);
     if (settings.stoFast != 0) {
         results.stoSlowK.MakeEmpty();
-        ExponentialAverageOfList(results.stoRawK.Counted(), settings.stoDPeriod, results.stoD);
+        ExponentialAverageOfList(results.stoRawK.Counted(), settings.stoDPeriod, results.stoD, reuse);
     } else {
-        ExponentialAverageOfList(results.stoRawK.Counted(), 3, results.stoSlowK);
-        ExponentialAverageOfList(results.stoSlowK.Counted(), settings.stoDPeriod, results.stoD);
+        ExponentialAverageOfList(results.stoRawK.Counted(), 3, results.stoSlowK, reuse);
+        ExponentialAverageOfList(results.stoSlowK.Counted(), settings.stoDPeriod, results.stoD, reuse);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace tickvane {
@@ -47,6 +48,11 @@ struct IndicatorResults {
 // The chart's indicator computation. Everything is computed from bars 0 … current only: a bar
 // after the current one is never read. UI thread; the recomputation mutex keeps two
 // recomputations from overlapping.
+//
+// Every value depends only on bars at or before its own, so after a step the lists are extended
+// rather than computed again (the stochastics' incremental rule, applied to every list); the values
+// are the same as those of a computation from bar 0. Another series, other settings, or switching
+// between a view-limited and a full computation start again from bar 0.
 class ChartIndicators {
 public:
     // The method overlay's recomputation, run under the same mutex right after the indicators; it
@@ -68,36 +74,41 @@ public:
     bool RecalculateIndicators(const SettingsStore& store, std::optional<ViewLimits> view = std::nullopt);
 
     // A new instrument or session: the next recomputation starts from bar 0 and nothing held is
-    // kept. Other bars under the first bar or under the last current bar are noticed without
-    // this call.
+    // kept. A load that puts new bars in place, and other bars under the first bar or under the
+    // last current bar, are noticed without this call.
     void SeriesReplaced();
 
     const IndicatorResults& Results() const { return results; }
 
 private:
-    // What tells one series from another without reading past the current bar: its first bar
-    // and the bar that was current at the last recomputation.
-    struct SeriesMark {
+    // What the held lists were computed from. A series is told from another without reading past
+    // the current bar: by its bar storage (a load puts new storage in place), its first bar and the
+    // bar that was current at the last recomputation.
+    struct Basis {
         const PriceSeries* series = nullptr;
+        const PriceBar* storage = nullptr;
         PriceBar firstBar;
         int32_t current = -1;
         PriceBar currentBar;
+        std::string symbol;
+        IndicatorSettings settings;
+        bool limited = false;
     };
 
     void Compute(const PriceSeries& series, int32_t current, const IndicatorSettings& settings,
-        const std::optional<ViewLimits>& view);
+        const std::optional<ViewLimits>& view, bool held);
     void ForgetHeld();
-    bool SameSeries(const PriceSeries& series) const;
-    static SeriesMark MarkOf(const PriceSeries& series);
+    bool StillHolds(const PriceSeries& series, const IndicatorSettings& settings, bool limited) const;
 
     std::mutex mutex;
     IndicatorResults results;
     StochasticValues stochastics;
-    OscillatorScratch scratch;
-    IndicatorList typical;
+    MacdWork macdWork;
+    RsiWork rsiWork;
+    DmiWork dmiWork;
+    IndicatorList typical, tickHighs, tickLows;
     std::vector<float> closes, highs, lows;
-    std::optional<IndicatorSettings> lastSettings;
-    SeriesMark mark;
+    std::optional<Basis> basis;
     OverlayRecompute overlay;
     std::function<void()> onRecalculated;
 };

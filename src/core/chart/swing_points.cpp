@@ -1,15 +1,30 @@
 #include "core/chart/swing_points.h"
 
+#include <algorithm>
+
 namespace tickvane {
 
-void FindSwingPoints(std::span<const PriceBar> bars, int32_t barsEachSide, std::vector<SwingPoint>& out)
+void FindSwingPoints(
+    std::span<const PriceBar> bars, int32_t barsEachSide, std::vector<SwingPoint>& out, int32_t heldCurrent)
 {
-    out.clear();
     const auto current = static_cast<int32_t>(bars.size()) - 1;
     const int32_t n = barsEachSide;
-    if (n <= 0 || n > current - n)
+    if (n <= 0 || n > current - n) {
+        out.clear();
         return;
-    for (int32_t i = n; i <= current - n; ++i) {
+    }
+    int32_t first = n;
+    if (heldCurrent >= 0) {
+        // Swings of bars up to here were decided with all their neighbours known.
+        const int32_t known = std::min(heldCurrent, current) - n;
+        // The list is in bar order.
+        while (!out.empty() && out.back().bar > known)
+            out.pop_back();
+        first = std::max(n, known + 1);
+    } else {
+        out.clear();
+    }
+    for (int32_t i = first; i <= current - n; ++i) {
         const PriceBar& bar = bars[static_cast<size_t>(i)];
         bool isHigh = true;
         bool isLow = true;

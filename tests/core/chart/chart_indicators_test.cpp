@@ -407,32 +407,96 @@ TEST(TickIndex, FirstAverageFollowsTheMiddleOfTheBarsAndLeavesTheOthers)
     EXPECT_EQ(indicators.Results().ma[1].list.count, 56);
 }
 
-TEST(Stochastics, SteppingGivesTheSameValuesAsOneComputation)
+struct SteppingCase {
+    std::string name;
+    void (*adjust)(IndicatorSettings&);
+    const char* symbol = "";
+};
+
+void PrintTo(const SteppingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class Stepping : public testing::TestWithParam<SteppingCase> { };
+
+// Steps extend the held lists; at every stop they must equal a computation from bar 0.
+TEST_P(Stepping, ExtendsToTheSameValuesAsOneComputation)
 {
     const std::vector<PriceBar> bars = WalkBars(400, 7);
     IndicatorSettings settings = EverythingOn();
-    TestSeries stepped(bars, 30);
+    GetParam().adjust(settings);
+    TestSeries stepped(bars, 0);
+    stepped.series.symbol = GetParam().symbol;
     ChartIndicators steppedIndicators;
-    for (int32_t c = 30; c <= 300; ++c) {
+    std::vector<int32_t> currents;
+    for (int32_t c = 1; c <= 120; ++c)
+        currents.push_back(c);
+    // Back a few bars and on again, as stepping back does; jumps, as skipping to the next day does.
+    for (const int32_t c : { 119, 118, 119, 120, 90, 91, 200, 201, 202, 399, 300, 301 })
+        currents.push_back(c);
+    for (const int32_t c : currents) {
         stepped.series.current = c;
-        steppedIndicators.RecalculateIndicators(stepped.series, settings);
+        ASSERT_TRUE(steppedIndicators.RecalculateIndicators(stepped.series, settings));
+        if (c % 30 != 0 && c < 200)
+            continue;
+        TestSeries once(bars, c);
+        once.series.symbol = GetParam().symbol;
+        ChartIndicators onceIndicators;
+        onceIndicators.RecalculateIndicators(once.series, settings);
+        ExpectSameResults(
+            steppedIndicators.Results(), onceIndicators.Results(), "at bar " + std::to_string(c));
+        if (HasFatalFailure())
+            return;
     }
-    // Back a few bars, then on again, as stepping back does.
-    for (const int32_t c : { 299, 298, 299, 300 }) {
-        stepped.series.current = c;
-        steppedIndicators.RecalculateIndicators(stepped.series, settings);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, Stepping,
+    testing::Values(SteppingCase { "EverythingOn", [](IndicatorSettings&) {} },
+        SteppingCase { "FastStochasticsAndExponentialAverages",
+            [](IndicatorSettings& s) {
+                s.stoFast = 1;
+                s.exp1 = s.exp3 = 1;
+            } },
+        SteppingCase { "LongPeriods",
+            [](IndicatorSettings& s) {
+                s.avg1 = 150;
+                s.bolPeriod = 100;
+                s.keltPeriod = 90;
+                s.macdSlow = 80;
+                s.dmiPeriod = 60;
+                s.swingNumBars = 25;
+            } },
+        SteppingCase { "TickIndex", [](IndicatorSettings& s) { s.exp1 = 1; }, "TICK.Z" }),
+    [](const auto& info) { return info.param.name; });
+
+TEST(Stepping, AnotherSettingStartsAgainFromBarZero)
+{
+    const std::vector<PriceBar> bars = WalkBars(300, 11);
+    TestSeries s(bars, 0);
+    IndicatorSettings settings = EverythingOn();
+    ChartIndicators indicators;
+    for (int32_t c = 50; c <= 150; ++c) {
+        s.series.current = c;
+        indicators.RecalculateIndicators(s.series, settings);
     }
-    TestSeries once(bars, 300);
+    settings.avg1 = 12;
+    settings.macdSignal = 5;
+    settings.swingNumBars = 4;
+    for (int32_t c = 151; c <= 160; ++c) {
+        s.series.current = c;
+        indicators.RecalculateIndicators(s.series, settings);
+    }
+    TestSeries once(bars, 160);
     ChartIndicators onceIndicators;
     onceIndicators.RecalculateIndicators(once.series, settings);
-    ExpectSameResults(steppedIndicators.Results(), onceIndicators.Results(), "stepped");
+    ExpectSameResults(indicators.Results(), onceIndicators.Results(), "after new settings");
 }
 
 struct ReplacementCase {
     std::string name;
-    bool callSeriesReplaced;
-    bool sameLength;
-    bool changeKPeriod;
+    enum How { Announced, OtherBars, OtherBarsSameFirstBar, RewrittenInPlace, AnotherKPeriod } how;
+    int32_t current; // recomputed at this bar afterwards; the last one before was 243
 };
 
 void PrintTo(const ReplacementCase& c, std::ostream* os)
@@ -452,28 +516,42 @@ TEST_P(StochasticRestart, NeverMixesTwoSeries)
         s.series.current = current;
         indicators.RecalculateIndicators(s.series, settings);
     }
-    if (c.changeKPeriod) {
+    std::vector<PriceBar> other = WalkBars(300, 9, 1'400'000'000);
+    switch (c.how) {
+    case ReplacementCase::Announced:
+        s.series.bars = other;
+        indicators.SeriesReplaced();
+        break;
+    case ReplacementCase::OtherBars:
+        s.series.bars = other;
+        break;
+    case ReplacementCase::OtherBarsSameFirstBar:
+        // As a load does it: new bars moved into place.
+        other[0] = s.series.bars[0];
+        s.series.bars = std::move(other);
+        break;
+    case ReplacementCase::RewrittenInPlace:
+        std::copy(other.begin() + 1, other.end(), s.series.bars.begin() + 1);
+        break;
+    case ReplacementCase::AnotherKPeriod:
         settings.stoKPeriod = 9;
-    } else {
-        s.series.bars = WalkBars(c.sameLength ? 300 : 280, 9, 1'400'000'000);
-        s.series.current = 40;
-        if (c.callSeriesReplaced)
-            indicators.SeriesReplaced();
+        break;
     }
-    s.series.current = 200;
+    s.series.current = c.current;
     indicators.RecalculateIndicators(s.series, settings);
 
-    TestSeries fresh(s.series.bars, 200);
+    TestSeries fresh(s.series.bars, c.current);
     ChartIndicators freshIndicators;
     freshIndicators.RecalculateIndicators(fresh.series, settings);
     ExpectSameResults(indicators.Results(), freshIndicators.Results(), c.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Series, StochasticRestart,
-    testing::Values(ReplacementCase { "Announced", true, true, false },
-        ReplacementCase { "NoticedAnotherLength", false, false, false },
-        ReplacementCase { "NoticedSameLength", false, true, false },
-        ReplacementCase { "AnotherKPeriod", false, true, true }),
+    testing::Values(ReplacementCase { "Announced", ReplacementCase::Announced, 200 },
+        ReplacementCase { "OtherBars", ReplacementCase::OtherBars, 200 },
+        ReplacementCase { "OtherBarsSameFirstBar", ReplacementCase::OtherBarsSameFirstBar, 200 },
+        ReplacementCase { "RewrittenInPlaceUnderTheLastCurrentBar", ReplacementCase::RewrittenInPlace, 260 },
+        ReplacementCase { "AnotherKPeriod", ReplacementCase::AnotherKPeriod, 200 }),
     [](const auto& info) { return info.param.name; });
 
 TEST(RecalculateIndicators, RunsTheOverlayAfterTheIndicatorsThenInvalidates)
