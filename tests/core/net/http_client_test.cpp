@@ -272,11 +272,13 @@ namespace {
 
     class DownloadIfChangedTest : public testing::Test {
     protected:
-        ScriptedServer server { [this](auto& c) { c.Send(reply); } };
         TempDir dir;
         std::filesystem::path file = dir / "cached.txt";
         std::string reply
             = ScriptedServer::Reply(200, "fresh", std::string("Last-Modified: ") + LastModified + "\r\n");
+        // Declared last: its thread reads `reply`, which must exist before the server starts and
+        // until it has stopped.
+        ScriptedServer server { [this](auto& c) { c.Send(reply); } };
 
         void SetTime(DateValue moment)
         {
