@@ -26,13 +26,6 @@ namespace {
 constexpr int32_t MinuteHistory = 31'000;
 constexpr int32_t StepsPerRound = 1'000;
 
-std::filesystem::path DataFolder()
-{
-    if (const char* folder = std::getenv("TICKVANE_BENCH_DATA"))
-        return folder;
-    return std::filesystem::temp_directory_path() / "tickvane-bench";
-}
-
 struct StepSeries {
     std::unique_ptr<PriceSeries> series = std::make_unique<PriceSeries>();
     int32_t firstStep = 0; // the current bar each round begins at
@@ -43,8 +36,8 @@ const StepSeries& MinuteSeries()
 {
     static const StepSeries minute = [] {
         StepSeries s;
-        std::filesystem::create_directories(DataFolder());
-        const auto path = DataFolder() / "bench-steps-minute.csv";
+        std::filesystem::create_directories(BenchDataFolder());
+        const auto path = BenchDataFolder() / "bench-steps-minute.csv";
         WriteMinuteFile(path, MinuteHistory + StepsPerRound + 1);
         if (!LoadPriceFile(*s.series, { path.string(), INT32_MIN, INT32_MAX, {} }))
             std::abort();
@@ -101,8 +94,7 @@ std::optional<ViewLimits> ViewAt(const PriceSeries& series, Limit limit)
     inputs.zoom = 2;
     inputs.current = series.current;
     inputs.barCount = static_cast<int32_t>(series.bars.size());
-    // The newest bar at the right edge, as after every step.
-    inputs.scrollPosition = ScrollRangeFor(inputs.width, inputs.axisWidth, series.current, 6).maximum;
+    inputs.ScrollToNewestBar(); // as after every step
     return ChartGeometry::Compute(inputs).Limits();
 }
 

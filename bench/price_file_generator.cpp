@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <stdexcept>
 #include <vector>
@@ -45,6 +46,13 @@ private:
 };
 
 } // namespace
+
+std::filesystem::path BenchDataFolder()
+{
+    if (const char* folder = std::getenv("TICKVANE_BENCH_DATA"))
+        return folder;
+    return std::filesystem::temp_directory_path() / "tickvane-bench";
+}
 
 MinuteFile WriteMinuteFile(const std::filesystem::path& path, int64_t rows, uint32_t seed)
 {

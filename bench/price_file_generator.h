@@ -8,6 +8,10 @@
 
 namespace tickvane::bench {
 
+// Where the benchmarks write their files: $TICKVANE_BENCH_DATA, else a folder under the system's
+// temporary folder.
+std::filesystem::path BenchDataFolder();
+
 // A one-minute price file of a made-up stock: "Date,Time,Open,High,Low,Close,Volume", 390 rows
 // per weekday from 09:30, prices a random walk in cents, ascending. The same seed gives the same
 // file.

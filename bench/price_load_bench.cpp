@@ -20,13 +20,6 @@ namespace {
 
 constexpr int64_t MinuteRows = 1'000'000;
 
-std::filesystem::path DataFolder()
-{
-    if (const char* folder = std::getenv("TICKVANE_BENCH_DATA"))
-        return folder;
-    return std::filesystem::temp_directory_path() / "tickvane-bench";
-}
-
 struct Files {
     std::filesystem::path minute;
     MinuteFile minuteInfo;
@@ -38,8 +31,8 @@ const Files& TheFiles()
 {
     static const Files files = [] {
         Files f;
-        std::filesystem::create_directories(DataFolder());
-        f.minute = DataFolder() / "bench-minute.csv";
+        std::filesystem::create_directories(BenchDataFolder());
+        f.minute = BenchDataFolder() / "bench-minute.csv";
         f.minuteInfo = WriteMinuteFile(f.minute, MinuteRows);
         f.dailyText = MakeDailyText(6000);
         return f;

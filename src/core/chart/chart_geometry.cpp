@@ -111,6 +111,11 @@ int32_t ScrollOffsetFor(
     return 0;
 }
 
+void GeometryInputs::ScrollToNewestBar()
+{
+    scrollPosition = ScrollRangeFor(width, axisWidth, current, MetricsForZoom(zoom, style).spacing).maximum;
+}
+
 ChartGeometry ChartGeometry::Compute(const GeometryInputs& inputs)
 {
     ChartGeometry g;

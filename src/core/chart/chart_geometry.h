@@ -86,6 +86,10 @@ struct GeometryInputs {
     int32_t scrollPosition = 0; // horizontal scroll bar position
     int32_t axisWidth = 50; // A
     PaneSwitches panes;
+
+    // The scroll bar at its end, the newest bar at the right edge: where a new series and every
+    // step put it.
+    void ScrollToNewestBar();
 };
 
 // Where everything of the chart lies, in pixels, computed once when the data, the size, the zoom

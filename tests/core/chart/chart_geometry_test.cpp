@@ -111,6 +111,22 @@ TEST(ChartGeometry, CurrentBarSitsAtXLastUnlessScrolled)
     EXPECT_EQ(Geometry(200, 300, 0, 4).xLast, 900 - 10 - 1);
 }
 
+TEST(ChartGeometry, ScrollingToTheNewestBarPutsItAtXLast)
+{
+    GeometryInputs inputs;
+    inputs.width = 900;
+    inputs.height = 600;
+    inputs.zoom = 1;
+    inputs.style = BarStyle::Candlesticks; // shown at zoom 2: 6 pixels a bar
+    inputs.current = 400;
+    inputs.barCount = 500;
+    inputs.ScrollToNewestBar();
+    EXPECT_EQ(inputs.scrollPosition, 400 * 6 - 900 + 50);
+    const ChartGeometry g = ChartGeometry::Compute(inputs);
+    EXPECT_EQ(g.scrollOffset, 0);
+    EXPECT_EQ(g.BarToX(400), g.xLast);
+}
+
 struct BarAtCase {
     std::string name;
     int32_t scrollPosition;

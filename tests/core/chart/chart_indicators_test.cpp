@@ -1,7 +1,9 @@
 #include "chart_test_bars.h"
 #include "core/chart/chart_indicators.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
@@ -15,6 +17,18 @@ using test::ExpectSameResults;
 using test::FlatBars;
 using test::TestSeries;
 using test::WalkBars;
+
+// A computation with nothing on but what `switchOn` sets (the default 50-bar average off).
+IndicatorResults ComputeOnly(
+    const PriceSeries& series, const std::function<void(IndicatorSettings&)>& switchOn)
+{
+    IndicatorSettings settings;
+    settings.avg1 = 0;
+    switchOn(settings);
+    ChartIndicators indicators;
+    EXPECT_TRUE(indicators.RecalculateIndicators(series, settings));
+    return indicators.Results();
+}
 
 TEST(RecalculateIndicators, CountsEveryListAsTheDrawingExpects)
 {
@@ -64,7 +78,7 @@ TEST(RecalculateIndicators, CountsEveryListAsTheDrawingExpects)
 struct OffCase {
     std::string name;
     void (*switchOff)(IndicatorSettings&);
-    std::vector<const IndicatorList* (*)(const IndicatorResults&)> lists;
+    std::vector<std::string> lists;
 };
 
 void PrintTo(const OffCase& c, std::ostream* os)
@@ -79,50 +93,40 @@ TEST_P(PeriodZero, EmptiesThatIndicatorsLists)
     TestSeries s(WalkBars(120, 2), 100);
     ChartIndicators indicators;
     IndicatorSettings settings = EverythingOn();
+    const auto counts = [&] {
+        std::vector<int32_t> found;
+        for (const auto& [name, list] : test::NamedLists(indicators.Results()))
+            if (std::find(GetParam().lists.begin(), GetParam().lists.end(), name) != GetParam().lists.end())
+                found.push_back(list->count);
+        EXPECT_EQ(found.size(), GetParam().lists.size());
+        return found;
+    };
     indicators.RecalculateIndicators(s.series, settings);
-    for (const auto& list : GetParam().lists)
-        ASSERT_GT(list(indicators.Results())->count, 0);
+    for (const int32_t count : counts())
+        ASSERT_GT(count, 0);
     GetParam().switchOff(settings);
     indicators.RecalculateIndicators(s.series, settings);
-    for (const auto& list : GetParam().lists)
-        EXPECT_EQ(list(indicators.Results())->count, 0);
+    for (const int32_t count : counts())
+        EXPECT_EQ(count, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Indicators, PeriodZero,
-    testing::Values(OffCase { "Average1", [](IndicatorSettings& s) { s.avg1 = 0; },
-                        { [](const IndicatorResults& r) { return &r.ma[0].list; } } },
-        OffCase { "ExponentialAverage2", [](IndicatorSettings& s) { s.avg2 = 0; },
-            { [](const IndicatorResults& r) { return &r.ma[1].list; } } },
-        OffCase { "Macd", [](IndicatorSettings& s) { s.macdFast = 0; },
-            { [](const IndicatorResults& r) { return &r.macd; },
-                [](const IndicatorResults& r) { return &r.macdSignal; },
-                [](const IndicatorResults& r) { return &r.macdHist; } } },
+    testing::Values(OffCase { "Average1", [](IndicatorSettings& s) { s.avg1 = 0; }, { "ma1" } },
+        OffCase { "ExponentialAverage2", [](IndicatorSettings& s) { s.avg2 = 0; }, { "ma2" } },
+        OffCase {
+            "Macd", [](IndicatorSettings& s) { s.macdFast = 0; }, { "macd", "macdSignal", "macdHist" } },
         // A slow period of 0 cannot make a MACD line either; it must not read an empty average.
-        OffCase { "MacdSlowZero", [](IndicatorSettings& s) { s.macdSlow = 0; },
-            { [](const IndicatorResults& r) { return &r.macd; },
-                [](const IndicatorResults& r) { return &r.macdHist; } } },
-        OffCase { "MacdSignalZero", [](IndicatorSettings& s) { s.macdSignal = 0; },
-            { [](const IndicatorResults& r) { return &r.macdSignal; },
-                [](const IndicatorResults& r) { return &r.macdHist; } } },
+        OffCase { "MacdSlowZero", [](IndicatorSettings& s) { s.macdSlow = 0; }, { "macd", "macdHist" } },
+        OffCase {
+            "MacdSignalZero", [](IndicatorSettings& s) { s.macdSignal = 0; }, { "macdSignal", "macdHist" } },
         OffCase { "Bollinger", [](IndicatorSettings& s) { s.bolPeriod = 0; },
-            { [](const IndicatorResults& r) { return &r.bollUpper; },
-                [](const IndicatorResults& r) { return &r.bollMiddle; },
-                [](const IndicatorResults& r) { return &r.bollLower; } } },
+            { "bollUpper", "bollMiddle", "bollLower" } },
         OffCase { "Keltner", [](IndicatorSettings& s) { s.keltPeriod = 0; },
-            { [](const IndicatorResults& r) { return &r.keltUpper; },
-                [](const IndicatorResults& r) { return &r.keltCentre; },
-                [](const IndicatorResults& r) { return &r.keltLower; } } },
-        OffCase { "Rsi", [](IndicatorSettings& s) { s.rsiPeriod = 0; },
-            { [](const IndicatorResults& r) { return &r.rsi; } } },
-        OffCase { "Dmi", [](IndicatorSettings& s) { s.dmiPeriod = 0; },
-            { [](const IndicatorResults& r) { return &r.plusDI; },
-                [](const IndicatorResults& r) { return &r.minusDI; },
-                [](const IndicatorResults& r) { return &r.adx; } } },
+            { "keltUpper", "keltCentre", "keltLower" } },
+        OffCase { "Rsi", [](IndicatorSettings& s) { s.rsiPeriod = 0; }, { "rsi" } },
+        OffCase { "Dmi", [](IndicatorSettings& s) { s.dmiPeriod = 0; }, { "plusDI", "minusDI", "adx" } },
         OffCase { "Stochastics", [](IndicatorSettings& s) { s.stoKPeriod = 0; },
-            { [](const IndicatorResults& r) { return &r.stoRawK; },
-                [](const IndicatorResults& r) { return &r.stoSlowK; },
-                [](const IndicatorResults& r) { return &r.stoD; },
-                [](const IndicatorResults& r) { return &r.stoLowest; } } }),
+            { "stoK", "stoSlowK", "stoD", "stoLowest", "stoHighest" } }),
     [](const auto& info) { return info.param.name; });
 
 TEST(RecalculateIndicators, SwingsAreClearedWhenSwitchedOff)
@@ -163,14 +167,11 @@ TEST(Stochastics, FiftyWhenHighsEqualLows)
 {
     TestSeries s(FlatBars(std::vector<float>(30, 12.5f)), 29);
     for (const int32_t fast : { 0, 1 }) {
-        IndicatorSettings settings;
-        settings.avg1 = 0;
-        settings.stoKPeriod = 5;
-        settings.stoDPeriod = 3;
-        settings.stoFast = fast;
-        ChartIndicators indicators;
-        indicators.RecalculateIndicators(s.series, settings);
-        const IndicatorResults& r = indicators.Results();
+        const IndicatorResults r = ComputeOnly(s.series, [&](IndicatorSettings& on) {
+            on.stoKPeriod = 5;
+            on.stoDPeriod = 3;
+            on.stoFast = fast;
+        });
         ASSERT_EQ(r.stoRawK.count, 29);
         for (const IndicatorList* list : { &r.stoRawK, &r.stoD, fast ? &r.stoRawK : &r.stoSlowK })
             for (const IndicatorPoint& point : list->Counted())
@@ -190,13 +191,10 @@ TEST(Stochastics, WindowsBeforeThePeriodLeaveBarZeroOut)
         { 300, 9, 9, 9, 9, 1 },
     };
     TestSeries s(bars, 5);
-    IndicatorSettings settings;
-    settings.avg1 = 0;
-    settings.stoKPeriod = 3;
-    settings.stoDPeriod = 3;
-    ChartIndicators indicators;
-    indicators.RecalculateIndicators(s.series, settings);
-    const IndicatorResults& r = indicators.Results();
+    const IndicatorResults r = ComputeOnly(s.series, [&](IndicatorSettings& on) {
+        on.stoKPeriod = 3;
+        on.stoDPeriod = 3;
+    });
     EXPECT_FLOAT_EQ(r.stoRawK[0].value, static_cast<float>(49.0 * 100 / 99)) << "bar 0 uses only itself";
     EXPECT_FLOAT_EQ(r.stoRawK[1].value, 50.0f);
     EXPECT_FLOAT_EQ(r.stoRawK[2].value, static_cast<float>(8.0 * 100 / 15));
@@ -209,12 +207,8 @@ TEST(Stochastics, WindowsBeforeThePeriodLeaveBarZeroOut)
 TEST(Rsi, HasNoValueUntilTheFirstChange)
 {
     TestSeries s(FlatBars({ 5, 5, 5, 5, 6, 6, 5.5f, 7 }), 7);
-    IndicatorSettings settings;
-    settings.avg1 = 0;
-    settings.rsiPeriod = 3;
-    ChartIndicators indicators;
-    indicators.RecalculateIndicators(s.series, settings);
-    const IndicatorList& rsi = indicators.Results().rsi;
+    const IndicatorResults r = ComputeOnly(s.series, [](IndicatorSettings& on) { on.rsiPeriod = 3; });
+    const IndicatorList& rsi = r.rsi;
     ASSERT_EQ(rsi.count, 8);
     for (int32_t b = 0; b < 4; ++b)
         EXPECT_FALSE(HasValue(rsi[b].value)) << "bar " << b;
@@ -247,12 +241,7 @@ TEST_P(DmiDirection, KeepsOneDirectionalMovePerBar)
     PriceBar third = second; // the same range again: no movement
     third.time = 120;
     TestSeries s({ first, second, third }, 2);
-    IndicatorSettings settings;
-    settings.avg1 = 0;
-    settings.dmiPeriod = 1;
-    ChartIndicators indicators;
-    indicators.RecalculateIndicators(s.series, settings);
-    const IndicatorResults& r = indicators.Results();
+    const IndicatorResults r = ComputeOnly(s.series, [&](IndicatorSettings& on) { on.dmiPeriod = 1; });
     ASSERT_EQ(r.plusDI.count, 3);
     EXPECT_FALSE(HasValue(r.plusDI[0].value)) << "bar 0 has no range";
     EXPECT_EQ(r.plusDI[1].value > 0, c.plusMoves);
@@ -274,12 +263,7 @@ INSTANTIATE_TEST_SUITE_P(Moves, DmiDirection,
 TEST(Dmi, FlatBarsHaveNoDirectionAndNoTrend)
 {
     TestSeries s(FlatBars(std::vector<float>(10, 20)), 9);
-    IndicatorSettings settings;
-    settings.avg1 = 0;
-    settings.dmiPeriod = 2;
-    ChartIndicators indicators;
-    indicators.RecalculateIndicators(s.series, settings);
-    const IndicatorResults& r = indicators.Results();
+    const IndicatorResults r = ComputeOnly(s.series, [&](IndicatorSettings& on) { on.dmiPeriod = 2; });
     ASSERT_EQ(r.adx.count, 10);
     for (int32_t b = 0; b < 10; ++b) {
         EXPECT_FALSE(HasValue(r.plusDI[b].value));
@@ -295,12 +279,7 @@ TEST(Dmi, UsesTheDoubledPeriod)
     std::vector<PriceBar> bars = FlatBars({ 10, 10, 12, 12, 12 });
     bars[2].low = 10;
     TestSeries s(bars, 4);
-    IndicatorSettings settings;
-    settings.avg1 = 0;
-    settings.dmiPeriod = 3;
-    ChartIndicators indicators;
-    indicators.RecalculateIndicators(s.series, settings);
-    const IndicatorResults& r = indicators.Results();
+    const IndicatorResults r = ComputeOnly(s.series, [&](IndicatorSettings& on) { on.dmiPeriod = 3; });
     const double alpha = 2.0 / 7.0;
     // TR and +DM are both 2 at bar 2 and 0 after, so +DI is 100 at bars 2-4.
     const float smoothedMove = static_cast<float>(2 * alpha);
@@ -321,15 +300,11 @@ TEST(Swings, TiesDisqualifyAndSwingsAreKnownNBarsLate)
     const std::vector<float> highs { 1, 2, 5, 3, 2, 1, 4, 6, 6, 2, 1, 0.5f };
     for (size_t i = 0; i < highs.size(); ++i)
         bars.push_back({ static_cast<int32_t>(i * 60), highs[i], highs[i] - 0.25f, highs[i], highs[i], 1 });
-    IndicatorSettings settings;
-    settings.avg1 = 0;
-    settings.swingNumBars = 2;
     const auto highsAt = [&](int32_t current) {
         TestSeries s(bars, current);
-        ChartIndicators indicators;
-        indicators.RecalculateIndicators(s.series, settings);
         std::vector<int32_t> found;
-        for (const SwingPoint& swing : indicators.Results().swings)
+        for (const SwingPoint& swing :
+            ComputeOnly(s.series, [](IndicatorSettings& on) { on.swingNumBars = 2; }).swings)
             if (swing.isHigh)
                 found.push_back(swing.bar);
         return found;
@@ -346,25 +321,18 @@ TEST(Swings, AnOutsideBarIsBothHighFirst)
     bars[2].high = 12;
     bars[2].low = 8;
     TestSeries s(bars, 4);
-    IndicatorSettings settings;
-    settings.avg1 = 0;
-    settings.swingNumBars = 2;
-    ChartIndicators indicators;
-    indicators.RecalculateIndicators(s.series, settings);
-    EXPECT_EQ(indicators.Results().swings, (std::vector<SwingPoint> { { 12, 1, 2 }, { 8, 0, 2 } }));
+    EXPECT_EQ(ComputeOnly(s.series, [](IndicatorSettings& on) { on.swingNumBars = 2; }).swings,
+        (std::vector<SwingPoint> { { 12, 1, 2 }, { 8, 0, 2 } }));
 }
 
 TEST(Keltner, EntriesWithoutAFullWindowHaveNoValue)
 {
     TestSeries s(WalkBars(40, 5), 39);
-    IndicatorSettings settings;
-    settings.avg1 = 0;
-    settings.keltPeriod = 10;
-    settings.keltATR = 2;
-    settings.keltMult = 3;
-    ChartIndicators indicators;
-    indicators.RecalculateIndicators(s.series, settings);
-    const IndicatorResults& r = indicators.Results();
+    const IndicatorResults r = ComputeOnly(s.series, [&](IndicatorSettings& on) {
+        on.keltPeriod = 10;
+        on.keltATR = 2;
+        on.keltMult = 3;
+    });
     ASSERT_EQ(r.keltUpper.count, 39);
     // Entry e is paired with the closes of bars e − n + 2 … e + 1.
     for (int32_t e = 0; e < 39; ++e) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/chart/chart_geometry.h"
 #include "core/chart/chart_indicators.h"
 #include "core/data/price_bar.h"
 #include "core/data/price_series.h"
@@ -74,6 +75,22 @@ struct TestSeries {
         series.last = static_cast<int32_t>(series.bars.size()) - 1;
     }
 };
+
+// A chart `width` pixels wide showing bars up to `current`, scrolled back `back` pixels from the
+// newest bar.
+inline ChartGeometry GeometryAt(int32_t current, int32_t barCount, int32_t width = 900, int32_t zoom = 2,
+    int32_t back = 0, int32_t height = 515)
+{
+    GeometryInputs inputs;
+    inputs.width = width;
+    inputs.height = height;
+    inputs.zoom = zoom;
+    inputs.current = current;
+    inputs.barCount = barCount;
+    inputs.ScrollToNewestBar();
+    inputs.scrollPosition -= back;
+    return ChartGeometry::Compute(inputs);
+}
 
 // Every settings value that switches an indicator on, with the usual periods.
 inline IndicatorSettings EverythingOn()

@@ -37,14 +37,8 @@ std::optional<ViewLimits> ViewFor(const PriceSeries& series, bool withView)
 {
     if (!withView)
         return std::nullopt;
-    GeometryInputs inputs;
-    inputs.width = 900;
-    inputs.height = 600;
-    inputs.current = series.current;
-    inputs.barCount = static_cast<int32_t>(series.bars.size());
-    const ScrollRange range = ScrollRangeFor(inputs.width, inputs.axisWidth, inputs.current, 6);
-    inputs.scrollPosition = range.maximum; // the newest bar at the right edge, as after a step
-    return ChartGeometry::Compute(inputs).Limits();
+    // The newest bar at the right edge, as after a step.
+    return test::GeometryAt(series.current, static_cast<int32_t>(series.bars.size())).Limits();
 }
 
 // Everything after bar n becomes something else: other prices (some negative), other times.

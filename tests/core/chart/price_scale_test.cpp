@@ -15,13 +15,7 @@ using test::FlatBars;
 // 900 wide at zoom 2: S = 6, xLast = 897; scrolled back from the newest bar by `back` pixels.
 ChartGeometry Geometry(int32_t current, int32_t barCount, int32_t back = 0)
 {
-    GeometryInputs inputs;
-    inputs.width = 900;
-    inputs.height = 515;
-    inputs.current = current;
-    inputs.barCount = barCount;
-    inputs.scrollPosition = ScrollRangeFor(900, inputs.axisWidth, current, 6).maximum - back;
-    return ChartGeometry::Compute(inputs);
+    return test::GeometryAt(current, barCount, 900, 2, back);
 }
 
 TEST(PriceRange, TakesTheBarsInViewAndTheFirstOneLeftOfIt)

@@ -57,16 +57,11 @@ TEST_P(ViewLimited, ShowsTheSameValuesAsTheFullComputation)
     IndicatorSettings settings = EverythingOn();
     settings.avg3 = 200;
 
-    GeometryInputs inputs;
-    inputs.width = c.width;
-    inputs.height = 500;
-    inputs.zoom = c.zoom;
-    inputs.current = Current;
-    inputs.barCount = static_cast<int32_t>(bars.size());
-    const ScrollRange range
-        = ScrollRangeFor(c.width, inputs.axisWidth, Current, MetricsForZoom(c.zoom, {}).spacing);
-    inputs.scrollPosition = static_cast<int32_t>(range.maximum * c.scrollFraction);
-    const ChartGeometry geometry = ChartGeometry::Compute(inputs);
+    const int32_t barCount = static_cast<int32_t>(bars.size());
+    const int32_t scrollable
+        = ScrollRangeFor(c.width, 50, Current, MetricsForZoom(c.zoom, {}).spacing).maximum;
+    const auto back = static_cast<int32_t>(scrollable * (1 - c.scrollFraction));
+    const ChartGeometry geometry = test::GeometryAt(Current, barCount, c.width, c.zoom, back);
 
     TestSeries full(bars, Current);
     ChartIndicators fullIndicators;
@@ -80,12 +75,8 @@ TEST_P(ViewLimited, ShowsTheSameValuesAsTheFullComputation)
         if (stepped) {
             for (int32_t current = Current - 40; current < Current; ++current) {
                 limited.series.current = current;
-                GeometryInputs atEnd = inputs;
-                atEnd.current = current;
-                atEnd.scrollPosition
-                    = ScrollRangeFor(c.width, inputs.axisWidth, current, geometry.zoom.spacing).maximum;
                 limitedIndicators.RecalculateIndicators(
-                    limited.series, settings, ChartGeometry::Compute(atEnd).Limits());
+                    limited.series, settings, test::GeometryAt(current, barCount, c.width, c.zoom).Limits());
             }
             limited.series.current = Current;
         }
@@ -124,14 +115,8 @@ INSTANTIATE_TEST_SUITE_P(Views, ViewLimited,
 TEST(ViewLimited, BarsFarOutOfViewAreNotComputed)
 {
     TestSeries s(WalkBars(3000, 32), 2500);
-    GeometryInputs inputs;
-    inputs.width = 900;
-    inputs.height = 500;
-    inputs.current = 2500;
-    inputs.barCount = 3000;
-    inputs.scrollPosition = ScrollRangeFor(900, inputs.axisWidth, 2500, 6).maximum;
     ChartIndicators indicators;
-    indicators.RecalculateIndicators(s.series, EverythingOn(), ChartGeometry::Compute(inputs).Limits());
+    indicators.RecalculateIndicators(s.series, EverythingOn(), test::GeometryAt(2500, 3000).Limits());
     const IndicatorResults& r = indicators.Results();
     // Bar 10 + 10 is 2480 bars left of the view: its entry was never written.
     EXPECT_EQ(r.ma[0].list[0], IndicatorPoint {});
