@@ -1,21 +1,35 @@
 // tickvane-cli indicators FILE --start DATE [--steps N] [--set Name=Value]…: loads a price file,
-// begins at the start bar, steps N bars, recomputes the chart's indicators and prints every
-// non-empty list as one JSON object.
+// begins a session at the start bar, presses Next N times and prints the chart's indicator lists
+// as they stand then, as one JSON object.
 
 #include "cli/commands.h"
 #include "cli/json_values.h"
 #include "cli/price_loading.h"
-#include "core/chart/chart_indicators.h"
+#include "cli/replay_options.h"
+#include "cli/scratch_folder.h"
+#include "core/chart/chart_indicator_source.h"
+#include "core/platform/registry_store.h"
+#include "core/trading/session_clock.h"
+#include "core/trading/settings_store.h"
 
-#include <algorithm>
 #include <charconv>
 #include <climits>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tickvane::cli {
 namespace {
 
 constexpr const char* Usage = "usage: indicators FILE --start DATE [--steps N] [--set Name=Value]...";
+
+struct IndicatorOptions {
+    std::string file;
+    DateValue start = 0;
+    int32_t steps = 0;
+    std::vector<std::pair<std::string, std::string>> settings;
+};
 
 nlohmann::json Values(const IndicatorList& list)
 {
@@ -62,65 +76,101 @@ std::optional<int32_t> ReadCount(std::string_view text)
     return value;
 }
 
-} // namespace
-
-int RunIndicators(Arguments args)
+// The options, or the usage error to print.
+std::variant<IndicatorOptions, std::string> ReadOptions(Arguments args)
 {
-    std::optional<std::string> file;
-    std::optional<DateValue> start;
-    int32_t steps = 0;
-    IndicatorSettings settings;
+    IndicatorOptions options;
+    bool haveFile = false;
+    bool haveStart = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string_view word = args[i];
         const bool hasValue = i + 1 < args.size();
         if (word == "--start") {
             if (!hasValue)
-                return UsageError("indicators: --start needs a date");
-            start = ParseCommandLineDate(args[++i]);
+                return "--start needs a date";
+            const std::optional<DateValue> start = ParseCommandLineDate(args[++i]);
             if (!start)
-                return UsageError("indicators: cannot read the date " + std::string(args[i]));
+                return "cannot read the date " + std::string(args[i]);
+            options.start = *start;
+            haveStart = true;
         } else if (word == "--steps") {
             const std::optional<int32_t> count = hasValue ? ReadCount(args[++i]) : std::nullopt;
             if (!count)
-                return UsageError("indicators: --steps needs a whole number of 0 or more");
-            steps = *count;
+                return "--steps needs a whole number of 0 or more";
+            options.steps = *count;
         } else if (word == "--set") {
-            if (!hasValue)
-                return UsageError("indicators: --set needs Name=Value");
-            const std::string_view assignment = args[++i];
+            const std::string_view assignment = hasValue ? std::string_view(args[++i]) : std::string_view();
             const size_t equals = assignment.find('=');
-            if (equals == std::string_view::npos)
-                return UsageError("indicators: --set needs Name=Value, not " + std::string(assignment));
-            const std::string name(assignment.substr(0, equals));
-            switch (settings.Set(name, assignment.substr(equals + 1))) {
-            case IndicatorSettings::SetResult::Ok:
-                break;
-            case IndicatorSettings::SetResult::UnknownName:
-                return UsageError("indicators: no indicator setting is called " + name);
-            case IndicatorSettings::SetResult::BadValue:
-                return UsageError("indicators: cannot read the value of " + name);
-            }
-        } else if (!file && !word.starts_with("--")) {
-            file = std::string(word);
+            if (equals == std::string_view::npos || equals == 0)
+                return "--set needs Name=Value";
+            options.settings.emplace_back(assignment.substr(0, equals), assignment.substr(equals + 1));
+        } else if (!haveFile && !word.starts_with("--")) {
+            options.file = std::string(word);
+            haveFile = true;
         } else {
-            return UsageError(Usage);
+            return Usage;
         }
     }
-    if (!file || !start)
-        return UsageError(Usage);
+    if (!haveFile || !haveStart)
+        return Usage;
+    return options;
+}
+
+// A session over settings of its own (never the user's) with the chart's indicators.
+struct IndicatorSession {
+    explicit IndicatorSession(const std::filesystem::path& scratch)
+        : registry(scratch / RegistryStore::UserFileName)
+        , settings(registry, scratch)
+        , session(settings, host)
+        , source(settings, indicators)
+    {
+        session.SetIndicators(&source);
+    }
 
     CollectingUiHost host;
-    PriceSeries series(&host);
-    if (!LoadPriceFileAndWait(series, host, *file, *start, INT32_MAX))
-        return PrintFailure(host.Messages());
-
-    // The loader puts the current bar on the start bar; each step moves it one bar on, never past
-    // the session's last bar.
-    series.current
-        = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(series.current) + steps, series.last));
+    RegistryStore registry;
+    SettingsStore settings;
+    TradingSession session;
     ChartIndicators indicators;
-    indicators.RecalculateIndicators(series, settings);
-    PrintJson(ResultsJson(indicators.Results(), series.current));
+    ChartIndicatorSource source;
+};
+
+} // namespace
+
+int RunIndicators(Arguments args)
+{
+    const auto read = ReadOptions(args);
+    if (const auto* error = std::get_if<std::string>(&read))
+        return UsageError("indicators: " + *error);
+    const IndicatorOptions& options = std::get<IndicatorOptions>(read);
+
+    ScratchFolder scratch;
+    if (scratch.Path().empty())
+        return PrintFailure({ "Cannot make a temporary folder for the session's settings." });
+    auto run = std::make_unique<IndicatorSession>(scratch.Path());
+    for (const auto& [name, value] : options.settings) {
+        if (!ApplyReplaySetting(run->settings, name, value))
+            return UsageError(
+                "indicators: --set " + name + "=" + value + ": no such setting, or a value it cannot take");
+    }
+    PriceSeries& series = run->settings.series;
+    series.isImport = true;
+    series.onLoadFinished = [&run] {
+        PriceSeries& loaded = run->settings.series;
+        if (!loaded.LoadSucceeded())
+            return;
+        loaded.first = loaded.current;
+        run->session.BeginSession();
+    };
+    if (!LoadPriceFileAndWait(series, run->host, options.file, options.start, INT32_MAX))
+        return PrintFailure(run->host.Messages());
+    // Each press of Next moves on as the program's does (twice per bar, after-hours skips); at
+    // the last bar the session ends and the current bar stays.
+    for (int32_t i = 0; i < options.steps && !run->session.SessionOver(); ++i) {
+        run->session.Step();
+        run->host.RunPosted();
+    }
+    PrintJson(ResultsJson(run->indicators.Results(), series.current));
     return 0;
 }
 

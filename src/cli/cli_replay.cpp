@@ -5,10 +5,11 @@
 #include "cli/commands.h"
 #include "cli/json_values.h"
 #include "cli/price_loading.h"
-#include "cli/replay_averages.h"
 #include "cli/replay_json.h"
 #include "cli/replay_options.h"
 #include "cli/replay_script.h"
+#include "cli/scratch_folder.h"
+#include "core/chart/chart_indicator_source.h"
 #include "core/platform/registry_store.h"
 #include "core/trading/session_clock.h"
 #include "core/trading/settings_store.h"
@@ -26,31 +27,8 @@
 namespace tickvane::cli {
 namespace {
 
-// A folder of its own for the settings and the debug log, so that a replay never reads or
-// changes the user's settings; removed at the end.
-class ScratchFolder {
-public:
-    ScratchFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tickvane-replay-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            path = pattern;
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ignored;
-        if (!path.empty())
-            std::filesystem::remove_all(path, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::filesystem::path& Path() const { return path; }
-
-private:
-    std::filesystem::path path;
-};
-
-// One replayed session: the settings over a scratch registry, the session clock, the averages.
+// One replayed session: the settings over a scratch registry, the session clock, the chart's
+// indicators.
 class Replay {
 public:
     Replay(const ReplayOptions& options, const std::filesystem::path& scratch)
@@ -58,7 +36,7 @@ public:
         , registry(scratch / RegistryStore::UserFileName)
         , settings(registry, scratch)
         , session(settings, host)
-        , averages(settings)
+        , averages(settings, indicators)
     {
         session.SetIndicators(&averages);
         session.hooks.logAction = [this](const std::string& line) { logged.push_back(line); };
@@ -81,7 +59,8 @@ private:
     RegistryStore registry;
     SettingsStore settings;
     TradingSession session;
-    ReplayAverages averages;
+    ChartIndicators indicators;
+    ChartIndicatorSource averages;
     std::vector<std::string> logged;
     size_t messagesSeen = 0;
     bool finished = false;

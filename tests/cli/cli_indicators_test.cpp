@@ -65,18 +65,32 @@ json Expected(const IndicatorList& list)
 
 TEST(CliIndicators, PrintsEveryListOfTheCoreByName)
 {
-    const std::vector<std::string> sets { "Avg1=5", "Avg2=8", "Exp2=1", "Avg3=0", "MACDFast=12",
+    const std::vector<std::string> sets { "Avg1=5", "avg2=8", "Exp2=1", "Avg3=0", "MACDFast=12",
         "MACDSlow=26", "MACDSignal=9", "BolPeriod=10", "BolDeviation=2.5", "KeltPeriod=10", "KeltATR=2",
         "KeltMult=1", "RSIPeriod=3", "DMIPeriod=4", "StoKPeriod=5", "StoDPeriod=3", "SwingNumBars=2" };
     std::vector<std::string> args { "indicators", Fixture, "--start", "2011-03-01", "--steps", "5" };
-    IndicatorSettings settings;
     for (const std::string& set : sets) {
         args.push_back("--set");
         args.push_back(set);
-        const size_t equals = set.find('=');
-        ASSERT_EQ(
-            settings.Set(set.substr(0, equals), set.substr(equals + 1)), IndicatorSettings::SetResult::Ok);
     }
+    IndicatorSettings settings;
+    settings.avg1 = 5;
+    settings.avg2 = 8;
+    settings.exp2 = 1;
+    settings.avg3 = 0;
+    settings.macdFast = 12;
+    settings.macdSlow = 26;
+    settings.macdSignal = 9;
+    settings.bolPeriod = 10;
+    settings.bolDeviation = 2.5;
+    settings.keltPeriod = 10;
+    settings.keltATR = 2;
+    settings.keltMult = 1;
+    settings.rsiPeriod = 3;
+    settings.dmiPeriod = 4;
+    settings.stoKPeriod = 5;
+    settings.stoDPeriod = 3;
+    settings.swingNumBars = 2;
     const CliRun run = RunCli(args);
     ASSERT_EQ(run.status, 0) << run.err;
     // 2011-03-01 is bar 41 of the fixture; five steps on.
@@ -117,11 +131,18 @@ TEST(CliIndicators, DefaultsShowTheFiftyBarAverageOnly)
     EXPECT_EQ(run.out["ma1"].size(), run.out["current"].get<size_t>() - 50);
 }
 
-TEST(CliIndicators, StepsStopAtTheLastBar)
+TEST(CliIndicators, StepsAreTheSessionsPressesOfNext)
 {
+    // At the last bar the session ends and the bar stays.
     const CliRun run = RunCli({ "indicators", Fixture, "--start", "2011-12-01", "--steps", "100000" });
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out["current"], 259);
+
+    // Trading twice per bar, two presses make one bar.
+    const CliRun twice = RunCli(
+        { "indicators", Fixture, "--start", "2011-03-01", "--steps", "5", "--set", "TwicePerDay=1" });
+    ASSERT_EQ(twice.status, 0) << twice.err;
+    EXPECT_EQ(twice.out["current"], 41 + 3);
 }
 
 TEST(CliIndicators, RefusesWhatItCannotRead)

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
-#include <string_view>
 
 namespace tickvane {
 
@@ -28,10 +26,6 @@ struct IndicatorSettings {
     bool operator==(const IndicatorSettings&) const = default;
 
     static IndicatorSettings From(const SettingsStore& store);
-
-    enum class SetResult { Ok, UnknownName, BadValue };
-    // Sets the value of that registry name from its text ("20", "2.5").
-    SetResult Set(std::string_view name, std::string_view value);
 };
 
 } // namespace tickvane

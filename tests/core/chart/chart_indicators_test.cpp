@@ -537,18 +537,5 @@ TEST(RecalculateIndicators, RunsTheOverlayAfterTheIndicatorsThenInvalidates)
     EXPECT_EQ(calls, (std::vector<std::string> { "overlay 51", "invalidate" }));
 }
 
-TEST(RecalculateIndicators, ReadsTheStoresSettingsAndSeries)
-{
-    IndicatorSettings settings;
-    EXPECT_EQ(settings.Set("Avg1", "7"), IndicatorSettings::SetResult::Ok);
-    EXPECT_EQ(settings.Set("BolDeviation", "2.5"), IndicatorSettings::SetResult::Ok);
-    EXPECT_EQ(settings.Set("MACDFast", "12x"), IndicatorSettings::SetResult::BadValue);
-    EXPECT_EQ(settings.Set("MACDFast", ""), IndicatorSettings::SetResult::BadValue);
-    EXPECT_EQ(settings.Set("Avg4", "3"), IndicatorSettings::SetResult::UnknownName);
-    EXPECT_EQ(settings.avg1, 7);
-    EXPECT_EQ(settings.bolDeviation, 2.5);
-    EXPECT_EQ(settings.macdFast, 0);
-}
-
 } // namespace
 } // namespace tickvane
