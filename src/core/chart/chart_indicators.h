@@ -46,12 +46,14 @@ struct IndicatorResults {
 };
 
 // The chart's indicator computation. Everything is computed from bars 0 … current only: a bar
-// after the current one is never read. UI thread; the recomputation mutex keeps two
-// recomputations from overlapping.
+// after the current one is never read, and the current bar only as far as it is shown (its open
+// alone while trading at the open, up to the mid-day price while the day is paused; see
+// RevealedBar). UI thread; the recomputation mutex keeps two recomputations from overlapping.
 //
 // Every value depends only on bars at or before its own, so after a step the lists are extended
-// rather than computed again (the stochastics' incremental rule, applied to every list); the values
-// are the same as those of a computation from bar 0. Another series, other settings, or switching
+// rather than computed again (the stochastics' incremental rule, applied to every list), starting
+// with the bar that was current before, which may have been shown only in part; the values are
+// the same as those of a computation from bar 0. Another series, other settings, or switching
 // between a view-limited and a full computation start again from bar 0.
 class ChartIndicators {
 public:
@@ -89,15 +91,21 @@ private:
         const PriceBar* storage = nullptr;
         PriceBar firstBar;
         int32_t current = -1;
-        PriceBar currentBar;
+        PriceBar currentBar; // as shown then
+        bool partial = false; // the current bar was shown only in part
         std::string symbol;
         IndicatorSettings settings;
         bool limited = false;
     };
 
-    void Compute(const PriceSeries& series, int32_t current, const IndicatorSettings& settings,
-        const std::optional<ViewLimits>& view, bool held);
+    // Brings every list up to the series' current bar; bars 0 … `knownThrough` are those the held
+    // lists were computed with (-1: none).
+    void Compute(const PriceSeries& series, const IndicatorSettings& settings,
+        const std::optional<ViewLimits>& view, int32_t knownThrough);
+    std::vector<IndicatorList*> AllLists();
     void ForgetHeld();
+    // Back to what the lists held when `bar` was the current bar (bar < the last current bar).
+    void RewindTo(int32_t bar);
     bool StillHolds(const PriceSeries& series, const IndicatorSettings& settings, bool limited) const;
 
     std::mutex mutex;
@@ -107,6 +115,7 @@ private:
     RsiWork rsiWork;
     DmiWork dmiWork;
     IndicatorList typical, tickHighs, tickLows;
+    std::vector<PriceBar> shown; // bars 0 … current as the user sees them
     std::vector<float> closes, highs, lows;
     std::optional<Basis> basis;
     OverlayRecompute overlay;

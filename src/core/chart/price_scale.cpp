@@ -1,5 +1,8 @@
 #include "core/chart/price_scale.h"
 
+#include "core/chart/revealed_bar.h"
+#include "core/data/price_series.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -12,7 +15,8 @@ constexpr size_t MaxGridLines = 10'000;
 
 } // namespace
 
-PriceRange ScanPriceRange(std::span<const PriceBar> bars, const ViewLimits& view)
+PriceRange ScanPriceRange(
+    std::span<const PriceBar> bars, const ViewLimits& view, const PriceBar* shownCurrent)
 {
     PriceRange range;
     const auto current = static_cast<int32_t>(bars.size()) - 1;
@@ -20,7 +24,7 @@ PriceRange ScanPriceRange(std::span<const PriceBar> bars, const ViewLimits& view
         const int64_t x = view.BarX(current, b);
         if (x > static_cast<int64_t>(view.xLast) + 4)
             continue;
-        const PriceBar& bar = bars[static_cast<size_t>(b)];
+        const PriceBar& bar = (shownCurrent && b == current) ? *shownCurrent : bars[static_cast<size_t>(b)];
         if (bar.close >= 0) {
             range.LowerBottom(bar.low);
             range.RaiseTop(bar.high);
@@ -70,6 +74,19 @@ PriceScale ComputePriceScale(
     std::span<const PriceBar> bars, const ChartGeometry& geometry, const PriceRangeContribution& contribution)
 {
     PriceRange range = ScanPriceRange(bars, geometry.Limits());
+    if (contribution)
+        contribution(range, geometry.ReferenceBar());
+    return ScaleForRange(range, geometry.panes.priceBottom);
+}
+
+PriceScale ComputePriceScale(
+    const PriceSeries& series, const ChartGeometry& geometry, const PriceRangeContribution& contribution)
+{
+    const auto count = std::min(static_cast<size_t>(std::max(series.current + 1, 0)), series.bars.size());
+    if (count == 0)
+        return ScaleForRange({}, geometry.panes.priceBottom);
+    const PriceBar shown = RevealedBar(series);
+    PriceRange range = ScanPriceRange({ series.bars.data(), count }, geometry.Limits(), &shown);
     if (contribution)
         contribution(range, geometry.ReferenceBar());
     return ScaleForRange(range, geometry.panes.priceBottom);

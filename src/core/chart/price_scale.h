@@ -10,6 +10,8 @@
 
 namespace tickvane {
 
+class PriceSeries;
+
 // The prices the price pane has to show before the 20 % margin, and the largest volume in view.
 struct PriceRange {
     float bottom = 1'000'000.0f;
@@ -30,8 +32,10 @@ struct PriceRange {
 
 // The bars' own range: from the current bar leftwards, skipping bars more than 4 pixels right of
 // xLast and bars with a negative close, up to and including the first bar left of x = 0.
-// `bars` holds bars 0 … c of the series (or of a second instrument up to its own current bar).
-PriceRange ScanPriceRange(std::span<const PriceBar> bars, const ViewLimits& view);
+// `bars` holds bars 0 … c of the series (or of a second instrument up to its own current bar);
+// `shownCurrent`, when given, stands for bar c (the part of it that is shown).
+PriceRange ScanPriceRange(
+    std::span<const PriceBar> bars, const ViewLimits& view, const PriceBar* shownCurrent = nullptr);
 
 // The method overlay's say in the range, applied after the bars' own low and high and before the
 // margin; `referenceBar` is the bar at the right end of the plot (ChartGeometry::ReferenceBar).
@@ -59,6 +63,10 @@ PriceScale ScaleForRange(PriceRange range, int32_t priceBottom);
 
 // Scan, contribution, margin.
 PriceScale ComputePriceScale(std::span<const PriceBar> bars, const ChartGeometry& geometry,
+    const PriceRangeContribution& contribution = {});
+// The same for the series' bars up to its current bar, of which only the part shown counts: the
+// scale never hints at the rest of a bar shown only to its open or to a mid-day price.
+PriceScale ComputePriceScale(const PriceSeries& series, const ChartGeometry& geometry,
     const PriceRangeContribution& contribution = {});
 
 // Grid step: the first of the step table for which the range holds 5 to 12 steps (up to 14 for

@@ -3,6 +3,7 @@
 #include "core/chart/indicator_list.h"
 #include "core/data/price_bar.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 
@@ -20,6 +21,8 @@ public:
     void Update(std::span<const PriceBar> bars, int32_t kPeriod, IndicatorList& lowest,
         IndicatorList& highest, IndicatorList& rawK);
     void Forget() { computedThrough = -1; }
+    // The values of bars after `bar` are to be computed again.
+    void RewindTo(int32_t bar) { computedThrough = std::min(computedThrough, bar); }
     int32_t ComputedThrough() const { return computedThrough; }
 
 private:

@@ -1,6 +1,7 @@
 #include "chart_test_bars.h"
 #include "core/chart/pane_scales.h"
 #include "core/chart/price_scale.h"
+#include "core/data/price_series.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
@@ -43,6 +44,28 @@ TEST(PriceRange, SkipsBarsRightOfThePlotWhenScrolledBack)
     const ChartGeometry g = Geometry(299, 300, 12);
     ASSERT_EQ(g.scrollOffset, 12);
     EXPECT_EQ(ScanPriceRange(bars, g.Limits()).top, 70);
+}
+
+TEST(PriceRange, OnlyThePartOfTheCurrentBarThatIsShownCounts)
+{
+    PriceSeries series;
+    series.bars = FlatBars(std::vector<float>(100, 50));
+    series.bars[99] = { 0, 50, 30, 80, 70, 10 };
+    series.current = 99;
+    const ChartGeometry g = Geometry(99, 100);
+    series.revealedOpen = 50;
+    const PriceScale openOnly = ComputePriceScale(series, g);
+    EXPECT_FLOAT_EQ(openOnly.top, 50.7f); // one price: 50 ± 0.5, then the margin
+    series.revealedOpen = 0;
+    series.midDayPrice = 60;
+    const PriceScale midDay = ComputePriceScale(series, g);
+    EXPECT_FLOAT_EQ(midDay.top, 60 + 2);
+    EXPECT_FLOAT_EQ(midDay.bottom, 50 - 2);
+    series.midDayPrice = 0;
+    EXPECT_FLOAT_EQ(ComputePriceScale(series, g).top, 80 + 10);
+    // Bars after the current one never count.
+    series.current = 98;
+    EXPECT_FLOAT_EQ(ComputePriceScale(series, Geometry(98, 100)).top, 50.7f);
 }
 
 struct ScaleCase {
