@@ -94,15 +94,19 @@ void TradingSession::Step()
 
     // A partly shown bar is completed first, also on the last bar, so that its close is always
     // seen before the session ends.
+    // The indicators see a partly shown bar only as far as it is shown, so they are recomputed
+    // whenever more of it shows.
     bool shown = true;
     if (series.revealedOpen != 0) {
         series.phase = 1;
         series.revealedOpen = 0;
         slots.opening = {};
+        Recalculate();
     } else if (series.midDayPrice != 0) {
         series.midDayPrice = 0;
         slots.midDay = {};
         series.phase = 0;
+        Recalculate();
     } else if (series.current < series.last) {
         ++series.current;
         SkipAfterHours();
@@ -114,8 +118,12 @@ void TradingSession::Step()
             series.phase = twice ? -1 : 1;
         }
         Recalculate();
+        const float openShown = series.revealedOpen;
         EvaluateAlerts(series, slots, AlertSettings::From(settings),
             indicators ? indicators->Averages() : MovingAverages {}, trendLines);
+        // An alert stops the day at its price: from then on the bar is shown only that far.
+        if (series.revealedOpen != openShown || series.midDayPrice != 0)
+            Recalculate();
     } else {
         EndSession();
         shown = false;

@@ -87,5 +87,28 @@ TEST_F(ChartIndicatorSourceTest, TheSessionsAverageAlertsReadTheChartsLists)
     }
 }
 
+TEST_F(ChartIndicatorSourceTest, TradingAtTheOpenTheAveragesSeeTheOpenOnly)
+{
+    std::vector<PriceBar> bars = DailyCloses({ 10, 11, 12, 13, 14 });
+    bars[4].open = 20; // and closes at 14
+    TradingSession session(settings, ui);
+    session.SetIndicators(&source);
+    settings.showTips = 0;
+    settings.twicePerDay = 1;
+    settings.avg1 = 2;
+    settings.exp1 = 1;
+    Load(bars, 3);
+    session.BeginSession();
+    const float before = indicators.Results().ma[0].list[3].value;
+    const double alpha = 2.0 / 3;
+    session.Step();
+    ASSERT_EQ(series.current, 4);
+    EXPECT_EQ(
+        indicators.Results().ma[0].list[4].value, static_cast<float>(20 * alpha + before * (1 - alpha)));
+    session.Step();
+    EXPECT_EQ(
+        indicators.Results().ma[0].list[4].value, static_cast<float>(14 * alpha + before * (1 - alpha)));
+}
+
 } // namespace
 } // namespace tickvane

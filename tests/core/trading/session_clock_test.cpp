@@ -273,6 +273,35 @@ TEST_F(SessionTest, AnOpeningAlertPausesTheDayAtItsOpen)
     EXPECT_EQ(rows[3].kind, "Close");
 }
 
+// The indicators see a partly shown bar only as far as it is shown: each press that shows more
+// of it recomputes them, and so does an alert that stops the day.
+TEST_F(SessionTest, ShowingMoreOfABarRecomputesTheIndicators)
+{
+    settings.movePercent = 15;
+    Begin({ Bar("2012-03-05", 100, 100, 100, 100), Bar("2012-03-06", 116, 120, 80, 90),
+              Bar("2012-03-07", 90, 90, 90, 90) },
+        0);
+    ASSERT_EQ(indicators.recalculations, 1);
+    session.Step(); // the next bar, then the alerts stop it at its open
+    EXPECT_EQ(indicators.recalculations, 3);
+    session.Step(); // on to the mid-day price
+    EXPECT_EQ(indicators.recalculations, 4);
+    session.Step(); // the rest of the day
+    EXPECT_EQ(indicators.recalculations, 5);
+    session.Step(); // the next bar, no alert
+    EXPECT_EQ(indicators.recalculations, 6);
+}
+
+TEST_F(SessionTest, TradingTwicePerBarRecomputesAtTheOpenAndAtTheClose)
+{
+    settings.twicePerDay = 1;
+    Begin(DailyCloses({ 10, 11, 12 }), 0);
+    session.Step(); // the open of bar 1
+    EXPECT_EQ(indicators.recalculations, 2);
+    session.Step(); // the rest of it
+    EXPECT_EQ(indicators.recalculations, 3);
+}
+
 TEST_F(SessionTest, TheAveragesOfTheIndicatorsReachTheAlerts)
 {
     settings.average = 1;
