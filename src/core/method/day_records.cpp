@@ -1,0 +1,259 @@
+#include "core/method/day_records.h"
+
+#include <algorithm>
+#include <array>
+
+namespace tickvane {
+
+namespace {
+
+// What the walk knows about the running session besides its record.
+struct SessionState {
+    bool open = false;
+    int32_t day = 0; // local day of the session's bars
+    bool seenOutside = false;
+    bool seenOrb = false;
+    bool orcHighKnown = false;
+    bool orcLowKnown = false;
+    bool haveHigh = false;
+    bool haveLow = false;
+    bool highArmed = false;
+    bool lowArmed = false;
+    int64_t highTime = 0;
+    int64_t lowTime = 0;
+};
+
+class DayBuilder {
+public:
+    DayBuilder(const std::vector<PriceBar>& bars, const BarCalendar& calendar, const SessionWindow& window,
+        int32_t attackMinutes, DayRecordList& out)
+        : bars(bars)
+        , calendar(calendar)
+        , window(window)
+        , attackSeconds(static_cast<int64_t>(attackMinutes) * 60)
+        , preClose(window.PreCloseMinuteOfDay())
+        , out(out)
+    {
+    }
+
+    void Add(int32_t i, int32_t current)
+    {
+        const BarTime& when = calendar[i];
+        const PriceBar& bar = bars[static_cast<size_t>(i)];
+        const bool inWindow = window.Contains(when);
+        if (inWindow && state.open && when.localDay != state.day)
+            Close();
+        if (!inWindow) {
+            if (state.open)
+                Close();
+            if (!state.seenOutside || bar.high > day.onh)
+                day.onh = bar.high;
+            if (!state.seenOutside || bar.low < day.onl)
+                day.onl = bar.low;
+            state.seenOutside = true;
+            return;
+        }
+        if (!state.open)
+            Open(i, when, bar);
+        OpeningRange(i, when, bar);
+        HighsAndLows(i, when, bar);
+        day.sessionClose = bar.close;
+        day.lastIndex = i;
+        const int minute = when.MinuteOfDay();
+        if (minute <= preClose) {
+            day.preCloseIndex = i;
+            day.preCloseClose = bar.close;
+        }
+        if (minute >= preClose && day.preCloseIndex >= 0)
+            day.preCloseSeen = true;
+        if (i == current && minute == preClose)
+            out.preCloseNow = true;
+    }
+
+    void Finish()
+    {
+        if (day.firstIndex < 0)
+            return;
+        if (!day.preCloseSeen)
+            day.preCloseIndex = -1;
+        out.days.push_back(std::move(day));
+    }
+
+private:
+    void Open(int32_t i, const BarTime& when, const PriceBar& bar)
+    {
+        state.open = true;
+        state.day = when.localDay;
+        day.dayStart = bar.time;
+        day.firstIndex = i;
+        day.orah = bar.high;
+        day.oral = bar.low;
+    }
+
+    // Ends the running session and starts the next record, which takes its high, close and
+    // low as the previous session's. A session is only ever open once it has a first bar, so
+    // every record closed here is kept.
+    void Close()
+    {
+        SorvikDay next;
+        next.pdsh = day.sessionHigh;
+        next.pdsc = day.sessionClose;
+        next.pdsl = day.sessionLow;
+        const double range = static_cast<double>(next.pdsh) - next.pdsl;
+        next.zh = static_cast<float>(next.pdsh - range * 0.15);
+        next.zl = static_cast<float>(next.pdsl + range * 0.15);
+        out.days.push_back(std::move(day));
+        day = std::move(next);
+        state = SessionState {};
+    }
+
+    void OpeningRange(int32_t i, const BarTime& when, const PriceBar& bar)
+    {
+        const int start = window.startMinute;
+        const bool startHour = when.hour == window.startHour;
+        if (startHour && when.minute >= start && when.minute <= start + 9) {
+            if (!state.seenOrb || bar.high > day.orbh)
+                day.orbh = bar.high;
+            if (!state.seenOrb || bar.low < day.orbl)
+                day.orbl = bar.low;
+            state.seenOrb = state.orcHighKnown = state.orcLowKnown = true;
+            day.orch = day.orbh;
+            day.orcl = day.orbl;
+        } else if (day.orbEndIndex < 0) {
+            day.orbEndIndex = i;
+        }
+        if (!startHour || when.minute < start + 10 || when.minute > start + 29)
+            return;
+        if (day.orcHighIndex < 0) {
+            if (!state.orcHighKnown || bar.high >= day.orch) {
+                day.orch = bar.high;
+                state.orcHighKnown = true;
+            } else {
+                day.orcHighIndex = i;
+            }
+        }
+        if (day.orcLowIndex < 0) {
+            if (!state.orcLowKnown || bar.low <= day.orcl) {
+                day.orcl = bar.low;
+                state.orcLowKnown = true;
+            } else {
+                day.orcLowIndex = i;
+            }
+        }
+    }
+
+    void HighsAndLows(int32_t i, const BarTime& when, const PriceBar& bar)
+    {
+        const bool notAfterPreClose = when.MinuteOfDay() <= preClose;
+        if (!state.haveHigh || bar.high > day.sessionHigh) {
+            day.sessionHigh = bar.high;
+            state.highTime = bar.time;
+            state.highArmed = state.haveHigh = true;
+            if (notAfterPreClose)
+                day.preCloseHigh = bar.high;
+        } else if (state.highArmed && static_cast<int64_t>(bar.time) >= state.highTime + attackSeconds) {
+            day.attacks.push_back({ i, day.sessionHigh });
+            state.highArmed = false;
+        }
+        if (!state.haveLow || bar.low < day.sessionLow) {
+            day.sessionLow = bar.low;
+            state.lowTime = bar.time;
+            state.lowArmed = state.haveLow = true;
+            if (notAfterPreClose)
+                day.preCloseLow = bar.low;
+        } else if (state.lowArmed && static_cast<int64_t>(bar.time) >= state.lowTime + attackSeconds) {
+            day.attacks.push_back({ i, day.sessionLow });
+            state.lowArmed = false;
+        }
+    }
+
+    const std::vector<PriceBar>& bars;
+    const BarCalendar& calendar;
+    const SessionWindow& window;
+    const int64_t attackSeconds;
+    const int preClose;
+    DayRecordList& out;
+    SorvikDay day;
+    SessionState state;
+};
+
+} // namespace
+
+void BuildDayRecords(const std::vector<PriceBar>& bars, const BarCalendar& calendar, int32_t current,
+    const SessionWindow& window, int32_t attackMinutes, DayRecordList& out)
+{
+    out.days.clear();
+    out.preCloseNow = false;
+    const int32_t last = std::min<int32_t>(current, static_cast<int32_t>(bars.size()) - 1);
+    DayBuilder builder(bars, calendar, window, attackMinutes, out);
+    for (int32_t i = 0; i <= last; ++i)
+        builder.Add(i, current);
+    builder.Finish();
+}
+
+void ApplyGapSetups(std::vector<SorvikDay>& days)
+{
+    for (size_t r = 1; r < days.size(); ++r) {
+        SorvikDay& day = days[r];
+        const SorvikDay& before = days[r - 1];
+        day.wmdSide = -1;
+        day.target = day.entry = day.half = -1;
+
+        std::array<float, 3> candidates {};
+        size_t count = 0;
+        if (day.orah < day.pdsl)
+            candidates[count++] = day.pdsl;
+        if (day.orah < day.zl)
+            candidates[count++] = day.zl;
+        if (day.orah < before.pdsl && day.pdsl < day.oral && before.pdsl < day.zh)
+            candidates[count++] = before.pdsl;
+        float smallest = -1;
+        for (size_t k = 0; k < count; ++k)
+            if (candidates[k] > 0 && (smallest < 0 || candidates[k] < smallest))
+                smallest = candidates[k];
+        if (smallest > 0) {
+            day.wmdSide = 1;
+            day.target = day.zh;
+            day.entry = smallest;
+            day.half = static_cast<float>(day.entry - (static_cast<double>(day.target) - day.entry) * 0.5);
+            continue;
+        }
+
+        count = 0;
+        if (day.pdsh < day.oral)
+            candidates[count++] = day.pdsh;
+        if (day.zh < day.oral)
+            candidates[count++] = day.zh;
+        if (before.pdsh < day.oral && day.orah < day.pdsh && day.zl < before.pdsl)
+            candidates[count++] = before.pdsh;
+        bool any = false;
+        float largest = 0;
+        for (size_t k = 0; k < count; ++k) {
+            any = any || candidates[k] > 0;
+            if (k == 0 || candidates[k] > largest)
+                largest = candidates[k];
+        }
+        if (any) {
+            day.wmdSide = 0;
+            day.target = day.zl;
+            day.entry = largest;
+            day.half = static_cast<float>(day.entry + (static_cast<double>(day.entry) - day.target) * 0.5);
+        }
+    }
+}
+
+int32_t DayRecordAt(const std::vector<SorvikDay>& days, int32_t bar, int32_t hint)
+{
+    const int32_t n = static_cast<int32_t>(days.size());
+    int32_t r = (hint >= 0 && hint < n && days[static_cast<size_t>(hint)].firstIndex <= bar) ? hint : 0;
+    for (; r < n; ++r) {
+        const SorvikDay& day = days[static_cast<size_t>(r)];
+        if (day.firstIndex > bar)
+            return -1;
+        if (bar <= day.lastIndex)
+            return r;
+    }
+    return -1;
+}
+
+} // namespace tickvane

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/method/bar_calendar.h"
+
+namespace tickvane {
+
+struct SorvikSettings;
+
+// The regular session the method's levels are built on, by local time of day. An end hour of -1
+// means 16:00 and a start minute of -1 means minute 0. When the start hour is not before the end
+// hour (also a start and end in one hour) the window wraps past midnight.
+struct SessionWindow {
+    int startHour = 9;
+    int startMinute = 30;
+    int endHour = 16;
+    int endMinute = 0;
+
+    static SessionWindow From(const SorvikSettings& settings);
+
+    bool Contains(int hour, int minute) const;
+    bool Contains(const BarTime& bar) const { return Contains(bar.hour, bar.minute); }
+    // Five minutes before the end (an end minute below 5 borrows from the hour), as hour × 60 +
+    // minute. Bars are compared with it by their hour and minute.
+    int PreCloseMinuteOfDay() const;
+    int StartMinuteOfDay() const { return startHour * 60 + startMinute; }
+};
+
+} // namespace tickvane
