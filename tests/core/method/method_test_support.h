@@ -2,11 +2,18 @@
 
 #include "core/data/price_bar.h"
 #include "core/method/bar_calendar.h"
+#include "core/method/deriz.h"
+#include "core/method/signal_marks.h"
+#include "core/method/ultra_stability.h"
 #include "core/platform/sound_player.h"
 #include "core/util/dates.h"
 #include "support/temp_dir.h"
 
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -104,6 +111,106 @@ inline PriceBar& BarAt(std::vector<PriceBar>& bars, const std::string& when)
     const int32_t index = IndexAt(bars, when);
     EXPECT_GE(index, 0) << when;
     return bars[static_cast<size_t>(index < 0 ? 0 : index)];
+}
+
+} // namespace tickvane::test
+
+namespace tickvane {
+
+// Readable failure messages for the method's records.
+inline void PrintTo(const MethodZone& z, std::ostream* out)
+{
+    *out << "zone{" << z.firstIndex << ".." << z.lastIndex << " side " << z.side << "}";
+}
+inline void PrintTo(const DeriZMark& m, std::ostream* out)
+{
+    *out << "mark{bar " << m.bar << " side " << m.side << (m.entry ? " entry}" : " exit}");
+}
+inline void PrintTo(const SignalMark& m, std::ostream* out)
+{
+    *out << "mark{bar " << m.bar << " type " << m.type << "}";
+}
+
+} // namespace tickvane
+
+namespace tickvane {
+inline void PrintTo(const StabilityPoint& p, std::ostream* out)
+{
+    *out << "point{high " << p.high << " low " << p.low << " bar " << p.bar << "}";
+}
+} // namespace tickvane
+
+namespace tickvane::test {
+
+// A random walk of one-minute bars over `days` weekdays from 2024-03-04 (New York changes its clocks
+// on 10 March): each day a few bars before the session (from 8:00), the session 9:30 to 16:00, and
+// a few after it (to 16:30).
+inline std::vector<PriceBar> RandomIntraday(unsigned seed, int days)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> move(-0.3, 0.3);
+    std::vector<PriceBar> bars;
+    double price = 100;
+    CalendarRecord date { 2024, 3, 0, 4 };
+    for (int d = 0; d < days; date = NextDay(date)) {
+        // Local midnight of each day, so the sessions keep their hours across a change of clocks.
+        const DateValue day = FromCalendar(date);
+        const int weekday = ToCalendar(day).dayOfWeek;
+        if (weekday == 0 || weekday == 6)
+            continue;
+        ++d;
+        const auto add = [&](DateValue time) {
+            const double open = price;
+            price += move(random);
+            const double high = std::max(open, price) + std::abs(move(random)) * 0.5;
+            const double low = std::min(open, price) - std::abs(move(random)) * 0.5;
+            bars.push_back(Bar(time, open, low, high, price));
+        };
+        for (int m = 8 * 60; m < 9 * 60 + 30; m += 15)
+            add(day + m * 60);
+        for (int m = 9 * 60 + 30; m <= 16 * 60 + 30; ++m)
+            add(day + m * 60);
+    }
+    return bars;
+}
+
+// A tick index at the instrument's bar times: a random walk between about -400 and 400.
+inline std::vector<PriceBar> RandomTicks(const std::vector<PriceBar>& bars, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> move(-40, 40);
+    std::vector<PriceBar> ticks;
+    double value = 0;
+    for (const PriceBar& bar : bars) {
+        const double open = value;
+        value = std::clamp(value + move(random), -400.0, 400.0);
+        const double high = std::max(open, value) + std::abs(move(random));
+        const double low = std::min(open, value) - std::abs(move(random));
+        ticks.push_back(Bar(bar.time, open, low, high, value));
+    }
+    return ticks;
+}
+
+// Daily bars (weekdays) from 2000-01-03, a random walk.
+inline std::vector<PriceBar> RandomDaily(unsigned seed, int count)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> move(-2, 2);
+    std::vector<PriceBar> bars;
+    double price = 100;
+    CalendarRecord day { 2000, 1, 0, 3 };
+    while (static_cast<int>(bars.size()) < count) {
+        const DateValue time = FromCalendar(day);
+        const int weekday = ToCalendar(time).dayOfWeek;
+        day = NextDay(day);
+        if (weekday == 0 || weekday == 6)
+            continue;
+        const double open = std::max(5.0, price + move(random) * 0.7); // gaps now and then
+        price = std::max(5.0, open + move(random));
+        bars.push_back(Bar(time, open, std::min(open, price) - std::abs(move(random)),
+            std::max(open, price) + std::abs(move(random)), price));
+    }
+    return bars;
 }
 
 } // namespace tickvane::test

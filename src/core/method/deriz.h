@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/method/tick_index.h"
+
+#include <vector>
+
+namespace tickvane {
+
+// A band of bars painted behind the prices: side 1 long (light green), 0 short (light red).
+// DeriZ and Rovaruda share one list of them.
+struct MethodZone {
+    int32_t firstIndex = -1;
+    int32_t lastIndex = -1;
+    int32_t side = 0;
+    bool operator==(const MethodZone&) const = default;
+};
+
+// A DeriZ mark: side 1 long, 0 short; entry 1 for an entry, 0 for an exit.
+struct DeriZMark {
+    int32_t bar = -1;
+    int32_t side = 0;
+    int32_t entry = 0;
+    bool operator==(const DeriZMark&) const = default;
+};
+
+// The tick index's trend zones and the entries and exits read from its extremes, for the
+// instrument bars from 200 bars before `firstVisibleBar` to the current bar. Marks are listed
+// entries first, each group in bar order.
+void FindDeriZ(const std::vector<PriceBar>& bars, const BarCalendar& calendar, int32_t current,
+    const std::vector<PriceBar>& ticks, const TickIndexPairing& pairing, int32_t firstVisibleBar,
+    std::vector<MethodZone>& zones, std::vector<DeriZMark>& marks);
+
+} // namespace tickvane

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/data/price_bar.h"
+#include "core/method/bar_calendar.h"
+
+#include <vector>
+
+namespace tickvane {
+
+// The opening range of a half-year (YOR) on daily data: the high and low of its first bar and the
+// ten bars after it.
+struct HalfYearRange {
+    float high = -1;
+    float low = -1;
+    int32_t firstIndex = -1;
+    int32_t lastIndex = -1; // the last bar taken in so far; the tenth after the first at most
+    bool operator==(const HalfYearRange&) const = default;
+};
+
+// A bar in the first ten days of January or July opens a range when none is open; February and
+// August close it. Ranges with a high above 0 are kept, the latest one included.
+void FindHalfYearRanges(const std::vector<PriceBar>& bars, const BarCalendar& calendar, int32_t current,
+    std::vector<HalfYearRange>& out);
+
+} // namespace tickvane

@@ -1,0 +1,169 @@
+#include "core/method/method_overlay.h"
+
+#include "core/data/price_series.h"
+#include "core/method/session_window.h"
+#include "core/method/sorvik_settings.h"
+#include "core/method/trend_flags.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace tickvane {
+
+namespace {
+
+using F = SorvikSettings::Field;
+
+bool AnyOn(const SorvikSettings& settings, std::initializer_list<F> fields)
+{
+    return std::any_of(fields.begin(), fields.end(), [&](F field) { return settings.On(field); });
+}
+
+constexpr std::initializer_list<F> IntradaySwitches
+    = { F::Chicago, F::Opening, F::WP20, F::R3, F::EDS, F::ORC, F::WMD, F::VeruziIntra, F::Wall, F::Zone,
+          F::PowerPlay, F::UltraStability, F::DeriZ, F::Rovaruda };
+constexpr std::initializer_list<F> DailySwitches
+    = { F::Position, F::YOR, F::MP20, F::YP20, F::DailyR3, F::Veruzi, F::SwitchBlade, F::MacAttack };
+
+bool TradeOpen(const PriceSeries& series)
+{
+    return !series.trades.empty() && series.trades.back().closeTime == 0;
+}
+
+} // namespace
+
+bool AnyIntradaySwitch(const SorvikSettings& settings)
+{
+    return AnyOn(settings, IntradaySwitches);
+}
+
+bool AnyDailySwitch(const SorvikSettings& settings)
+{
+    return AnyOn(settings, DailySwitches);
+}
+
+MethodOverlay::MethodOverlay(SoundPlayer* player)
+    : sounds(player)
+{
+}
+
+void MethodOverlay::Reset()
+{
+    results = MethodResults {};
+    sounds.Reset();
+    calendar.Clear();
+    tickCalendar.Clear();
+}
+
+void MethodOverlay::Recompute(const PriceSeries& series, const MethodInputs& inputs)
+{
+    results = MethodResults {};
+    if (series.bars.empty())
+        return;
+    const int32_t current
+        = std::clamp<int32_t>(series.current, 0, static_cast<int32_t>(series.bars.size()) - 1);
+    const SorvikSettings& settings = series.methodSettings;
+    if (series.hasTime && AnyIntradaySwitch(settings)) {
+        calendar.Update(series.bars, current + 1);
+        RecomputeIntraday(series, inputs, current);
+    } else if (!series.hasTime && AnyDailySwitch(settings)) {
+        calendar.Update(series.bars, current + 1);
+        RecomputeDaily(series, current);
+    }
+}
+
+void MethodOverlay::RecomputeIntraday(const PriceSeries& series, const MethodInputs& inputs, int32_t current)
+{
+    const SorvikSettings& s = series.methodSettings;
+    const std::vector<PriceBar>& bars = series.bars;
+    const SessionWindow window = SessionWindow::From(s);
+
+    const bool tickIndex = series.symbol2 == TickIndexSymbol && !series.bars2.empty();
+    const bool deriZ = tickIndex && s.On(F::DeriZ);
+    const bool rovarudaOn = tickIndex && s.On(F::Rovaruda) && !s.On(F::DeriZ);
+    const bool showDays
+        = AnyOn(s, { F::Chicago, F::WMD, F::Opening, F::ORC, F::Zone, F::EDS }) || inputs.skipAfterHours;
+    // The R3 bands and the tick-index signals are built on the same sessions, shown or not.
+    if (showDays || s.On(F::R3) || rovarudaOn)
+        BuildDayRecords(bars, calendar, current, window, s[F::AttkRate], dayList);
+    else
+        dayList = {};
+
+    if (showDays) {
+        results.days = dayList.days;
+        results.preCloseNotice = dayList.preCloseNow;
+        if (s.On(F::WMD))
+            ApplyGapSetups(results.days);
+        if (s.On(F::Chicago) && series.isFutures)
+            FindPdscTrades(results.days, bars, calendar, window, series.tickSize, results.pdscTrades);
+        if (s.On(F::EDS))
+            FindEdsFlags(results.days, results.edsFlags);
+    }
+    if (s.On(F::R3)) {
+        sessions.clear();
+        for (const SorvikDay& day : dayList.days)
+            sessions.push_back(
+                { day.sessionLow, day.sessionHigh, day.sessionClose, day.firstIndex, day.lastIndex });
+        BuildR3Bands(sessions, results.r3Bands);
+    }
+    if (s.On(F::WP20))
+        BuildPivotPeriods(bars, calendar, current, PeriodKind::Week, results.weeks);
+    if (s.On(F::Wall))
+        FindWalls(bars, calendar, current, window, results.walls);
+    if (s.On(F::PowerPlay))
+        FindPowerPlayFlags(bars, current, results.powerPlay);
+    if (s.On(F::VeruziIntra))
+        FindVeruziIntraMarks(bars, calendar, current, window, results.veruziMarks);
+    if (s.On(F::UltraStability))
+        FindStabilityPoints(bars, calendar, current, window, results.stabilityPoints);
+
+    if (!deriZ && !rovarudaOn)
+        return;
+    const int32_t ticks = TickBarsUpTo(series.bars2, bars[static_cast<size_t>(current)].time);
+    tickCalendar.Update(series.bars2, ticks);
+    PairTickIndex(bars, current, series.bars2, tickCalendar, pairing);
+    if (deriZ) {
+        FindDeriZ(bars, calendar, current, series.bars2, pairing, inputs.firstVisibleBar, results.zones,
+            results.deriZMarks);
+        sounds.AnnounceDeriZ(results.deriZMarks, current, TradeOpen(series));
+        if (s.On(F::UltraStability)) {
+            FindDirUzavPairs(results.stabilityPoints, bars, series.bars2, pairing, results.dirUzavPairs);
+            sounds.AnnounceDirUzav(results.dirUzavPairs, current);
+        }
+        return;
+    }
+    FindRovaruda(bars, calendar, current, series.bars2, pairing, dayList.days, inputs.rovaruda, rovaruda);
+    results.zones = rovaruda.zones;
+    results.rovarudaMarks = rovaruda.marks;
+    results.barColours = rovaruda.barColours;
+}
+
+void MethodOverlay::RecomputeDaily(const PriceSeries& series, int32_t current)
+{
+    const SorvikSettings& s = series.methodSettings;
+    const std::vector<PriceBar>& bars = series.bars;
+    if (s.On(F::Position))
+        FindPositionFlags(bars, current, results.position);
+    if (s.On(F::DailyR3)) {
+        sessions.clear();
+        for (int32_t i = 0; i <= current; ++i) {
+            const PriceBar& bar = bars[static_cast<size_t>(i)];
+            sessions.push_back({ bar.low, bar.high, bar.close, i, i });
+        }
+        BuildR3Bands(sessions, results.r3Bands);
+    }
+    if (s.On(F::MP20))
+        BuildPivotPeriods(bars, calendar, current, PeriodKind::Month, results.months);
+    if (s.On(F::YP20))
+        BuildPivotPeriods(bars, calendar, current, PeriodKind::Quarter, results.quarters);
+    if (s.On(F::YOR))
+        FindHalfYearRanges(bars, calendar, current, results.halfYearRanges);
+    if (s.On(F::Veruzi))
+        FindVeruziMarks(bars, calendar, current, results.veruziMarks);
+    if (s.On(F::SwitchBlade))
+        FindSwitchBladeMarks(bars, current, results.switchBladeMarks);
+    if (s.On(F::MacAttack))
+        FindMacAttackLines(bars, calendar, current, results.attackLines);
+}
+
+} // namespace tickvane

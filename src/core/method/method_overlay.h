@@ -1,0 +1,105 @@
+#pragma once
+
+#include "core/method/bar_calendar.h"
+#include "core/method/day_records.h"
+#include "core/method/deriz.h"
+#include "core/method/eds_flags.h"
+#include "core/method/half_year_ranges.h"
+#include "core/method/mac_attack.h"
+#include "core/method/method_sounds.h"
+#include "core/method/pdsc_trades.h"
+#include "core/method/pivot_periods.h"
+#include "core/method/r3_bands.h"
+#include "core/method/rovaruda_parameters.h"
+#include "core/method/rovaruda_signal.h"
+#include "core/method/signal_marks.h"
+#include "core/method/tick_index.h"
+#include "core/method/ultra_stability.h"
+#include "core/method/walls.h"
+
+#include <vector>
+
+namespace tickvane {
+
+class PriceSeries;
+class SoundPlayer;
+struct SorvikSettings;
+
+// Everything the method computes for the chart, rebuilt from bar 0 to the current bar on every
+// recomputation. Lists of switches that are off, or of the other data kind, are empty.
+struct MethodResults {
+    // Intraday.
+    std::vector<SorvikDay> days;
+    std::vector<PdscTrade> pdscTrades;
+    PivotPeriodList weeks;
+    std::vector<Wall> walls;
+    std::vector<EdsFlag> edsFlags;
+    std::vector<float> powerPlay; // per bar: -1 "L", +1 "S", 0
+    std::vector<StabilityPoint> stabilityPoints;
+    std::vector<MethodZone> zones; // DeriZ or Rovaruda
+    std::vector<DeriZMark> deriZMarks;
+    std::vector<LetterMark> rovarudaMarks;
+    std::vector<int8_t> barColours; // per bar: 1–3 recolour it, -1 none (Rovaruda)
+    std::vector<DirUzavPair> dirUzavPairs;
+    bool preCloseNotice = false;
+    // Daily.
+    std::vector<float> position; // per bar, like powerPlay
+    PivotPeriodList months;
+    PivotPeriodList quarters;
+    std::vector<HalfYearRange> halfYearRanges;
+    std::vector<SignalMark> switchBladeMarks;
+    std::vector<AttackLine> attackLines;
+    // Both kinds.
+    std::vector<PivotBand> r3Bands; // `Sorvik-R3` intraday, `Sorvik-DailyR3` daily
+    std::vector<SignalMark> veruziMarks; // VeruziIntra intraday, Veruzi daily
+
+    bool operator==(const MethodResults&) const = default;
+};
+
+// What a recomputation takes besides the series.
+struct MethodInputs {
+    bool skipAfterHours = false; // the `SkipAfterHours` setting
+    RovarudaParameters rovaruda;
+    // The leftmost bar in the chart's view; the tick-index signals start 200 bars before it.
+    int32_t firstVisibleBar = 0;
+};
+
+// The two lines of the notice shown while the current bar lies at the pre-close moment.
+inline constexpr const char* PreCloseNoticeLines[2] = { "Almost at the end", "of today's session." };
+
+// Whether any switch of the intraday (daily) method is on.
+bool AnyIntradaySwitch(const SorvikSettings& settings);
+bool AnyDailySwitch(const SorvikSettings& settings);
+
+// The method overlay of one chart: its results and what it remembers between recomputations (the
+// calendar of the bars seen and the sounds already played). UI thread, under the chart's
+// recomputation lock.
+class MethodOverlay {
+public:
+    explicit MethodOverlay(SoundPlayer* sounds = nullptr);
+
+    // Rebuilds every list from bars 0 … current of `series` with its method settings: the intraday
+    // computations for data with times of day when an intraday switch is on, the daily ones for
+    // daily data when a daily switch is on; then plays the sounds due at the current bar.
+    void Recompute(const PriceSeries& series, const MethodInputs& inputs);
+    // Forgets the bars and the announced sounds: call when the series is replaced.
+    void Reset();
+
+    const MethodResults& Results() const { return results; }
+    MethodSounds& Sounds() { return sounds; }
+
+private:
+    void RecomputeIntraday(const PriceSeries& series, const MethodInputs& inputs, int32_t current);
+    void RecomputeDaily(const PriceSeries& series, int32_t current);
+
+    MethodResults results;
+    MethodSounds sounds;
+    BarCalendar calendar;
+    BarCalendar tickCalendar;
+    DayRecordList dayList;
+    TickIndexPairing pairing;
+    RovarudaResult rovaruda;
+    std::vector<PivotPeriod> sessions;
+};
+
+} // namespace tickvane

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/data/price_bar.h"
+#include "core/method/bar_calendar.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace tickvane {
+
+// The market's tick index (the second series, "TICK.Z") lined up with the instrument's bars.
+// Only tick bars up to the current bar's moment are taken in.
+struct TickIndexPairing {
+    int32_t count = 0; // tick bars 0 … count − 1 are at or before the current bar's time
+    std::vector<int32_t> tickOf; // per instrument bar 0 … current: the tick bar of the same time, or -1
+    std::vector<int32_t> barOf; // per tick bar: the instrument bar of the same time, or -1
+    // Per tick bar: the previous tick day's high and low (a tick day begins where the hour drops);
+    // hasDay is 0 on the first day.
+    std::vector<float> dayHigh;
+    std::vector<float> dayLow;
+    std::vector<uint8_t> hasDay;
+
+    int32_t TickOf(int32_t bar) const { return tickOf[static_cast<size_t>(bar)]; }
+};
+
+// The symbol the tick index is loaded under as the second instrument.
+constexpr const char* TickIndexSymbol = "TICK.Z";
+
+// Pairs bars by equal time (both series ascending). `tickCalendar` must cover the tick bars up to
+// the current moment.
+void PairTickIndex(const std::vector<PriceBar>& bars, int32_t current, const std::vector<PriceBar>& ticks,
+    const BarCalendar& tickCalendar, TickIndexPairing& out);
+
+// How many tick bars lie at or before `moment` (the tick bars are ascending by time).
+int32_t TickBarsUpTo(const std::vector<PriceBar>& ticks, DateValue moment);
+
+} // namespace tickvane

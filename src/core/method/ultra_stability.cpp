@@ -1,0 +1,128 @@
+#include "core/method/ultra_stability.h"
+
+#include <algorithm>
+#include <array>
+
+namespace tickvane {
+
+namespace {
+
+using Values = std::array<float, 5>; // newest first
+
+enum class Swing { High, Low };
+
+// The bar offset of a swing at v[1] (or the oldest bar of its plateau), or 0 when there is none.
+int SwingAt(const Values& v, Swing kind)
+{
+    const double c = v[1];
+    if (c < 0)
+        return 0;
+    const auto beyond
+        = [&](float value) { return value >= 0 && (kind == Swing::High ? value < c : value > c); };
+    if (!beyond(v[0]))
+        return 0;
+    const double lowEdge = c == 0 ? -0.0000001 : 0.9999 * c;
+    const double highEdge = c == 0 ? 0.0000001 : 1.0001 * c;
+    int p = 1;
+    while (p < 3 && v[static_cast<size_t>(p + 1)] > lowEdge && v[static_cast<size_t>(p + 1)] < highEdge)
+        ++p;
+    return beyond(v[static_cast<size_t>(p + 1)]) ? p : 0;
+}
+
+void Push(Values& v, float value)
+{
+    for (size_t k = v.size() - 1; k > 0; --k)
+        v[k] = v[k - 1];
+    v[0] = value;
+}
+
+double Average(const PriceBar& bar)
+{
+    return (static_cast<double>(bar.open) + bar.high + bar.low + bar.close) / 4;
+}
+
+} // namespace
+
+void FindStabilityPoints(const std::vector<PriceBar>& bars, const BarCalendar& calendar, int32_t current,
+    const SessionWindow& window, std::vector<StabilityPoint>& out)
+{
+    out.clear();
+    const int32_t last = std::min<int32_t>(current, static_cast<int32_t>(bars.size()) - 1);
+    Values highs;
+    Values lows;
+    highs.fill(-1);
+    lows.fill(-1);
+    for (int32_t b = 3; b <= last; ++b) {
+        if (!window.Contains(calendar[b])) {
+            highs.fill(-1);
+            lows.fill(-1);
+            continue;
+        }
+        const PriceBar& bar = bars[static_cast<size_t>(b)];
+        Push(highs, bar.high);
+        Push(lows, bar.low);
+        const int highAt = SwingAt(highs, Swing::High);
+        const int lowAt = SwingAt(lows, Swing::Low);
+        const bool keepHigh = highAt > 0 && highs[1] > 0;
+        const bool keepLow = lowAt > 0 && lows[1] > 0;
+        if (keepHigh && keepLow && highAt == lowAt) {
+            out.push_back({ highs[1], lows[1], b - highAt });
+            continue;
+        }
+        if (keepHigh)
+            out.push_back({ highs[1], -1, b - highAt });
+        if (keepLow)
+            out.push_back({ -1, lows[1], b - lowAt });
+    }
+}
+
+void FindDirUzavPairs(const std::vector<StabilityPoint>& points, const std::vector<PriceBar>& bars,
+    const std::vector<PriceBar>& ticks, const TickIndexPairing& pairing, std::vector<DirUzavPair>& out)
+{
+    out.clear();
+    std::vector<const StabilityPoint*> ofKind;
+    for (const Swing kind : { Swing::Low, Swing::High }) {
+        const auto value
+            = [&](const StabilityPoint& point) { return kind == Swing::High ? point.high : point.low; };
+        ofKind.clear();
+        for (const StabilityPoint& point : points)
+            if (value(point) >= 0)
+                ofKind.push_back(&point);
+        std::stable_sort(ofKind.begin(), ofKind.end(),
+            [](const StabilityPoint* a, const StabilityPoint* b) { return a->bar < b->bar; });
+        for (size_t i = 0; i < ofKind.size(); ++i) {
+            const StabilityPoint& first = *ofKind[i];
+            const int32_t t = pairing.TickOf(first.bar);
+            if (t < 0 || !pairing.hasDay[static_cast<size_t>(t)])
+                continue;
+            const double high = pairing.dayHigh[static_cast<size_t>(t)];
+            const double low = pairing.dayLow[static_cast<size_t>(t)];
+            const double middle = low + 0.5 * (high - low);
+            const PriceBar& tick = ticks[static_cast<size_t>(t)];
+            if (kind == Swing::Low ? !(tick.low < middle) : !(tick.high > middle))
+                continue;
+            // The partner: the nearest later point of the same kind.
+            size_t j = i + 1;
+            while (j < ofKind.size() && ofKind[j]->bar == first.bar)
+                ++j;
+            if (j == ofKind.size() || ofKind[j]->bar - first.bar > 10)
+                continue;
+            const StabilityPoint& second = *ofKind[j];
+            const int32_t u = pairing.TickOf(second.bar);
+            if (u < 0)
+                continue;
+            const double a1 = Average(tick);
+            const double a2 = Average(ticks[static_cast<size_t>(u)]);
+            const PriceBar& bar1 = bars[static_cast<size_t>(first.bar)];
+            const PriceBar& bar2 = bars[static_cast<size_t>(second.bar)];
+            const bool diverges
+                = kind == Swing::Low ? a2 >= a1 && bar2.low <= bar1.low : a2 <= a1 && bar2.high >= bar1.high;
+            if (diverges)
+                out.push_back({ first.bar, second.bar, value(first), value(second), kind == Swing::High });
+        }
+    }
+    std::stable_sort(out.begin(), out.end(),
+        [](const DirUzavPair& a, const DirUzavPair& b) { return a.firstBar < b.firstBar; });
+}
+
+} // namespace tickvane

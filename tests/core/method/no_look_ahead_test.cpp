@@ -1,0 +1,168 @@
+#include "core/data/price_series.h"
+#include "core/method/method_overlay.h"
+#include "core/method/sorvik_settings.h"
+#include "method_test_support.h"
+
+#include <gtest/gtest.h>
+#include <random>
+
+namespace tickvane {
+namespace {
+
+using F = SorvikSettings::Field;
+
+// Changes every bar after `current` — prices and times, keeping the series ascending — and every
+// tick-index bar after the current bar's moment. The new bars reach far beyond every price seen, so
+// that any comparison with them comes out differently.
+void RewriteTheFuture(PriceSeries& series, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> price(-1000, 1000);
+    std::uniform_int_distribution<int> gap(1, 5000);
+    const auto scramble = [&](std::vector<PriceBar>& bars, size_t from) {
+        DateValue time = from > 0 ? bars[from - 1].time : 0;
+        for (size_t i = from; i < bars.size(); ++i) {
+            time += gap(random);
+            bars[i] = test::Bar(time, price(random), -1e6, 1e6, price(random));
+        }
+    };
+    const size_t next = static_cast<size_t>(series.current) + 1;
+    const DateValue now = series.bars[next - 1].time;
+    scramble(series.bars, next);
+    size_t tick = 0;
+    while (tick < series.bars2.size() && series.bars2[tick].time <= now)
+        ++tick;
+    scramble(series.bars2, tick);
+}
+
+struct LookAheadCase {
+    const char* name;
+    bool intraday;
+    std::vector<F> switches;
+    std::vector<const char*> steps; // intraday: local moments; daily: bar numbers
+};
+
+class NoLookAhead : public test::NewYorkTime, public testing::WithParamInterface<LookAheadCase> { };
+
+TEST_P(NoLookAhead, ListsAtABarDoNotDependOnTheBarsAfterIt)
+{
+    const LookAheadCase& c = GetParam();
+    PriceSeries series;
+    series.hasTime = c.intraday;
+    series.isFutures = true;
+    series.tickSize = 0.01f;
+    for (F field : c.switches)
+        series.methodSettings[field] = 1;
+    series.methodSettings[F::AttkRate] = 20;
+    MethodInputs inputs;
+    inputs.skipAfterHours = true;
+    const auto load = [&] {
+        if (c.intraday) {
+            series.bars = test::RandomIntraday(7, 8);
+            series.bars2 = test::RandomTicks(series.bars, 11);
+            series.symbol2 = TickIndexSymbol;
+        } else {
+            series.bars = test::RandomDaily(5, 1500);
+        }
+    };
+    load();
+    // The named moments, and every 23rd bar besides.
+    std::vector<int32_t> steps;
+    for (const char* step : c.steps)
+        steps.push_back(c.intraday ? test::IndexAt(series.bars, step) : std::atoi(step));
+    for (int32_t n = 0; n + 1 < static_cast<int32_t>(series.bars.size()); n += 23)
+        steps.push_back(n);
+
+    for (int32_t step : steps) {
+        ASSERT_GE(step, 0);
+        load();
+        series.current = step;
+        test::RecordingSoundPlayer player;
+        MethodOverlay overlay(&player);
+        overlay.Recompute(series, inputs);
+        const MethodResults seen = overlay.Results();
+        const auto played = player.played;
+
+        RewriteTheFuture(series, static_cast<unsigned>(step));
+        MethodOverlay again;
+        again.Recompute(series, inputs);
+        ASSERT_TRUE(seen == again.Results()) << "bar " << step;
+        // The same overlay recomputed over the rewritten future keeps its lists too.
+        overlay.Recompute(series, inputs);
+        ASSERT_TRUE(seen == overlay.Results()) << "bar " << step;
+        EXPECT_EQ(player.played, played) << "no sound twice for one bar";
+    }
+}
+
+// What each case must have produced somewhere, so that the comparison above is not one of empty
+// lists.
+TEST_P(NoLookAhead, TheListsCompared)
+{
+    const LookAheadCase& c = GetParam();
+    PriceSeries series;
+    series.hasTime = c.intraday;
+    series.isFutures = true;
+    series.tickSize = 0.01f;
+    for (F field : c.switches)
+        series.methodSettings[field] = 1;
+    series.methodSettings[F::AttkRate] = 20;
+    if (c.intraday) {
+        series.bars = test::RandomIntraday(7, 8);
+        series.bars2 = test::RandomTicks(series.bars, 11);
+        series.symbol2 = TickIndexSymbol;
+        series.current = test::IndexAt(series.bars, c.steps.back());
+    } else {
+        series.bars = test::RandomDaily(5, 1500);
+        series.current = std::atoi(c.steps.back());
+    }
+    MethodOverlay overlay;
+    overlay.Recompute(series, { true, {}, 0 });
+    const MethodResults& r = overlay.Results();
+    if (!c.intraday) {
+        EXPECT_FALSE(r.position.empty());
+        EXPECT_FALSE(r.r3Bands.empty());
+        EXPECT_FALSE(r.months.periods.empty());
+        EXPECT_FALSE(r.quarters.periods.empty());
+        EXPECT_FALSE(r.halfYearRanges.empty());
+        EXPECT_FALSE(r.veruziMarks.empty());
+        EXPECT_FALSE(r.switchBladeMarks.empty());
+        EXPECT_FALSE(r.attackLines.empty());
+        return;
+    }
+    EXPECT_GE(r.days.size(), 7u);
+    EXPECT_FALSE(r.days.back().attacks.empty());
+    EXPECT_FALSE(r.weeks.periods.empty());
+    EXPECT_FALSE(r.r3Bands.empty());
+    EXPECT_FALSE(r.powerPlay.empty());
+    EXPECT_FALSE(r.stabilityPoints.empty());
+    EXPECT_FALSE(r.zones.empty());
+    if (series.methodSettings.On(F::DeriZ)) {
+        EXPECT_FALSE(r.deriZMarks.empty());
+        EXPECT_FALSE(r.dirUzavPairs.empty());
+    } else {
+        EXPECT_FALSE(r.rovarudaMarks.empty());
+    }
+}
+
+const std::vector<F> Intraday { F::Chicago, F::Opening, F::WP20, F::R3, F::EDS, F::ORC, F::WMD,
+    F::VeruziIntra, F::Wall, F::Zone, F::PowerPlay, F::UltraStability, F::DeriZ };
+std::vector<F> WithRovaruda()
+{
+    std::vector<F> switches = Intraday;
+    switches.back() = F::Rovaruda;
+    return switches;
+}
+const std::vector<F> Daily { F::Position, F::YOR, F::MP20, F::YP20, F::DailyR3, F::Veruzi, F::SwitchBlade,
+    F::MacAttack };
+
+INSTANTIATE_TEST_SUITE_P(Method, NoLookAhead,
+    testing::Values(LookAheadCase { "IntradayWithDeriZ", true, Intraday,
+                        { "2024-03-06 09:35", "2024-03-11 12:00", "2024-03-12 15:55", "2024-03-13 16:10",
+                            "2024-03-13 15:56" } },
+        LookAheadCase { "IntradayWithRovaruda", true, WithRovaruda(),
+            { "2024-03-08 11:11", "2024-03-12 09:40", "2024-03-13 15:56" } },
+        LookAheadCase { "Daily", false, Daily, { "25", "700", "1200", "1498" } }),
+    test::CaseName<LookAheadCase>);
+
+} // namespace
+} // namespace tickvane
