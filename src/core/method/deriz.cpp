@@ -1,6 +1,6 @@
 #include "core/method/deriz.h"
 
-#include "core/method/trailing_averages.h"
+#include "core/method/exponential_average.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "core/method/rovaruda_signal.h"
 
-#include "core/method/trailing_averages.h"
+#include "core/method/exponential_average.h"
 
 #include <algorithm>
 

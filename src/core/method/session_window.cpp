@@ -20,15 +20,6 @@ SessionWindow SessionWindow::From(const SorvikSettings& settings)
     return window;
 }
 
-bool SessionWindow::Contains(int hour, int minute) const
-{
-    const bool atStart = hour == startHour && minute >= startMinute;
-    const bool atEnd = hour == endHour && minute <= endMinute;
-    if (startHour >= endHour)
-        return hour > startHour || hour < endHour || atStart || atEnd;
-    return (hour > startHour && hour < endHour) || atStart || atEnd;
-}
-
 int SessionWindow::PreCloseMinuteOfDay() const
 {
     int hour = endHour;

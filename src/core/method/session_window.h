@@ -17,7 +17,14 @@ struct SessionWindow {
 
     static SessionWindow From(const SorvikSettings& settings);
 
-    bool Contains(int hour, int minute) const;
+    bool Contains(int hour, int minute) const
+    {
+        const bool atStart = hour == startHour && minute >= startMinute;
+        const bool atEnd = hour == endHour && minute <= endMinute;
+        if (startHour >= endHour)
+            return hour > startHour || hour < endHour || atStart || atEnd;
+        return (hour > startHour && hour < endHour) || atStart || atEnd;
+    }
     bool Contains(const BarTime& bar) const { return Contains(bar.hour, bar.minute); }
     // Five minutes before the end (an end minute below 5 borrows from the hour), as hour × 60 +
     // minute. Bars are compared with it by their hour and minute.

@@ -12,14 +12,12 @@ using Values = std::array<float, 5>; // newest first
 enum class Swing { High, Low };
 
 // The bar offset of a swing at v[1] (or the oldest bar of its plateau), or 0 when there is none.
-int SwingAt(const Values& v, Swing kind)
+template <Swing Kind> int SwingAt(const Values& v)
 {
-    const double c = v[1];
-    if (c < 0)
-        return 0;
+    const float c = v[1];
     const auto beyond
-        = [&](float value) { return value >= 0 && (kind == Swing::High ? value < c : value > c); };
-    if (!beyond(v[0]))
+        = [c](float value) { return value >= 0 && (Kind == Swing::High ? value < c : value > c); };
+    if (c < 0 || !beyond(v[0]))
         return 0;
     const double lowEdge = c == 0 ? -0.0000001 : 0.9999 * c;
     const double highEdge = c == 0 ? 0.0000001 : 1.0001 * c;
@@ -31,14 +29,29 @@ int SwingAt(const Values& v, Swing kind)
 
 void Push(Values& v, float value)
 {
-    for (size_t k = v.size() - 1; k > 0; --k)
-        v[k] = v[k - 1];
+    v[4] = v[3];
+    v[3] = v[2];
+    v[2] = v[1];
+    v[1] = v[0];
     v[0] = value;
 }
 
 double Average(const PriceBar& bar)
 {
     return (static_cast<double>(bar.open) + bar.high + bar.low + bar.close) / 4;
+}
+
+// Points in bar order. They arrive almost in order (a point lies at most three bars behind the
+// bar that confirmed it), so an insertion sort costs next to nothing.
+void SortByBar(std::vector<const StabilityPoint*>& points)
+{
+    for (size_t i = 1; i < points.size(); ++i) {
+        const StabilityPoint* point = points[i];
+        size_t j = i;
+        for (; j > 0 && points[j - 1]->bar > point->bar; --j)
+            points[j] = points[j - 1];
+        points[j] = point;
+    }
 }
 
 } // namespace
@@ -61,8 +74,8 @@ void FindStabilityPoints(const std::vector<PriceBar>& bars, const BarCalendar& c
         const PriceBar& bar = bars[static_cast<size_t>(b)];
         Push(highs, bar.high);
         Push(lows, bar.low);
-        const int highAt = SwingAt(highs, Swing::High);
-        const int lowAt = SwingAt(lows, Swing::Low);
+        const int highAt = SwingAt<Swing::High>(highs);
+        const int lowAt = SwingAt<Swing::Low>(lows);
         const bool keepHigh = highAt > 0 && highs[1] > 0;
         const bool keepLow = lowAt > 0 && lows[1] > 0;
         if (keepHigh && keepLow && highAt == lowAt) {
@@ -81,15 +94,17 @@ void FindDirUzavPairs(const std::vector<StabilityPoint>& points, const std::vect
 {
     out.clear();
     std::vector<const StabilityPoint*> ofKind;
+    size_t lowPairs = 0;
     for (const Swing kind : { Swing::Low, Swing::High }) {
+        if (kind == Swing::High)
+            lowPairs = out.size();
         const auto value
             = [&](const StabilityPoint& point) { return kind == Swing::High ? point.high : point.low; };
         ofKind.clear();
         for (const StabilityPoint& point : points)
             if (value(point) >= 0)
                 ofKind.push_back(&point);
-        std::stable_sort(ofKind.begin(), ofKind.end(),
-            [](const StabilityPoint* a, const StabilityPoint* b) { return a->bar < b->bar; });
+        SortByBar(ofKind);
         for (size_t i = 0; i < ofKind.size(); ++i) {
             const StabilityPoint& first = *ofKind[i];
             const int32_t t = pairing.TickOf(first.bar);
@@ -121,7 +136,8 @@ void FindDirUzavPairs(const std::vector<StabilityPoint>& points, const std::vect
                 out.push_back({ first.bar, second.bar, value(first), value(second), kind == Swing::High });
         }
     }
-    std::stable_sort(out.begin(), out.end(),
+    // Low pairs and high pairs, merged in the order of their first points.
+    std::inplace_merge(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(lowPairs), out.end(),
         [](const DirUzavPair& a, const DirUzavPair& b) { return a.firstBar < b.firstBar; });
 }
 
