@@ -60,6 +60,8 @@ std::optional<StopSuggestion> SuggestVeruziStops(const MethodResults& results, c
     const bool atOpen = series.phase == -1 || series.revealedOpen != 0;
     const double p = atOpen ? current.open : current.close;
     const SignalMark& mark = results.veruziMarks.back();
+    if (mark.bar < 0 || static_cast<size_t>(mark.bar) >= series.bars.size())
+        return std::nullopt; // marks of another series
     const PriceBar& markBar = series.bars[static_cast<size_t>(mark.bar)];
     const bool tradeOpen = !series.trades.empty() && series.trades.back().closeTime == 0;
     const PriceBar& reference = tradeOpen ? markBar : current;

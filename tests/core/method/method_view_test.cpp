@@ -3,6 +3,7 @@
 #include "core/method/sorvik_settings.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace tickvane {
 namespace {
@@ -18,6 +19,24 @@ TEST(LevelView, BarsAndPricesToPixels)
     EXPECT_EQ(view.Y(12.5), -2) << "-1.5 rounds away from zero";
     EXPECT_EQ((LevelView { 100, 600, 13, 6 }).ReferenceBar(), 98);
     EXPECT_EQ((LevelView { 100, 600, -1, 6 }).ReferenceBar(), 101);
+}
+
+TEST(LevelView, LevelsStrictlyInsideThePaneAreShown)
+{
+    const LevelView view { 100, 600, 0, 6, 110, 90, 10, 200 };
+    EXPECT_TRUE(view.ShowsLevel(109.9)); // y 2
+    EXPECT_FALSE(view.ShowsLevel(110.1)); // y 0
+    EXPECT_TRUE(view.ShowsLevel(90.2)); // y 199
+    EXPECT_FALSE(view.ShowsLevel(90.1)); // y 200
+}
+
+TEST(LevelView, AFlatRangeOrNoSpacingPlacesNothingOnThePane)
+{
+    LevelView view { 100, 600, 0, 0, 100, 100, std::numeric_limits<float>::infinity(), 200 };
+    EXPECT_EQ(view.ReferenceBar(), 100);
+    EXPECT_FALSE(view.ShowsLevel(100)); // inf · 0
+    EXPECT_FALSE(view.ShowsLevel(99));
+    EXPECT_LT(view.Y(101), 0);
 }
 
 // Bars 0 … 100 on x 0 … 600; prices 90 … 110 on y 201 … 1 (ten pixels a unit).
