@@ -45,7 +45,6 @@ void FindDeriZ(const std::vector<PriceBar>& bars, const BarCalendar& calendar, i
             base[t] = static_cast<float>(sum / BasePeriod);
     }
 
-    std::vector<DeriZMark> exits;
     const int32_t scanStart = std::max<int32_t>(0, firstVisibleBar - BasePeriod);
     bool open = false;
     int32_t side = 0;
@@ -89,19 +88,24 @@ void FindDeriZ(const std::vector<PriceBar>& bars, const BarCalendar& calendar, i
             marks.push_back({ k, 1, 1 });
         if (open && side == 0 && tick.high > EntryLevel && bar.high <= level)
             marks.push_back({ k, 0, 1 });
-        if (pairing.hasDay[static_cast<size_t>(t)]) {
-            const double high = pairing.dayHigh[static_cast<size_t>(t)];
-            const double low = pairing.dayLow[static_cast<size_t>(t)];
-            const double range = high - low;
-            if (tick.high > high - 0.15 * range)
-                exits.push_back({ k, 1, 0 });
-            if (tick.low < low + 0.15 * range)
-                exits.push_back({ k, 0, 0 });
-        }
     }
     if (open)
         zones.back().lastIndex = last;
-    marks.insert(marks.end(), exits.begin(), exits.end());
+
+    // Exits are read from every tick bar, not only from the scanned ones.
+    for (int32_t k = 0; k <= last; ++k) {
+        const int32_t t = pairing.TickOf(k);
+        if (t < 0 || !pairing.hasDay[static_cast<size_t>(t)])
+            continue;
+        const PriceBar& tick = ticks[static_cast<size_t>(t)];
+        const double high = pairing.dayHigh[static_cast<size_t>(t)];
+        const double low = pairing.dayLow[static_cast<size_t>(t)];
+        const double range = high - low;
+        if (tick.high > high - 0.15 * range)
+            marks.push_back({ k, 1, 0 });
+        if (tick.low < low + 0.15 * range)
+            marks.push_back({ k, 0, 0 });
+    }
 }
 
 } // namespace tickvane

@@ -23,9 +23,9 @@ struct DeriZMark {
     bool operator==(const DeriZMark&) const = default;
 };
 
-// The tick index's trend zones and the entries and exits read from its extremes, for the
-// instrument bars from 200 bars before `firstVisibleBar` to the current bar. Marks are listed
-// entries first, each group in bar order.
+// The tick index's trend zones and the entries read from its extremes, for the instrument bars
+// from 200 bars before `firstVisibleBar` to the current bar, and the exits of every bar against the
+// previous tick day's range. Marks are listed entries first, each group in bar order.
 void FindDeriZ(const std::vector<PriceBar>& bars, const BarCalendar& calendar, int32_t current,
     const std::vector<PriceBar>& ticks, const TickIndexPairing& pairing, int32_t firstVisibleBar,
     std::vector<MethodZone>& zones, std::vector<DeriZMark>& marks);

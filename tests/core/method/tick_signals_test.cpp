@@ -37,12 +37,12 @@ protected:
     int32_t Index(const std::string& when) { return IndexAt(bars, when); }
     int32_t Last() const { return static_cast<int32_t>(bars.size()) - 1; }
 
-    void Find(int32_t current)
+    void Find(int32_t current, int32_t firstVisible = 0)
     {
         const BarCalendar calendar = test::CalendarOf(bars);
         TickIndexPairing pairing;
         PairTickIndex(bars, current, ticks, test::CalendarOf(ticks), pairing);
-        FindDeriZ(bars, calendar, current, ticks, pairing, 0, zones, marks);
+        FindDeriZ(bars, calendar, current, ticks, pairing, firstVisible, zones, marks);
     }
 
     std::vector<PriceBar> bars;
@@ -93,6 +93,17 @@ TEST_F(DeriZSessions, FallingTickIndexTurnsTheZoneShortAndMarksShortEntries)
             { Index("2024-03-05 09:31"), Index("2024-03-05 10:59"), 0 },
             { Index("2024-03-05 11:01"), current, 0 } }));
     EXPECT_EQ(marks, (std::vector<DeriZMark> { { Index("2024-03-05 10:00"), 0, 1 } }));
+}
+
+TEST_F(DeriZSessions, ZonesAndEntriesStartTwoHundredBarsBeforeTheViewExitsDoNot)
+{
+    Tick("2024-03-05 10:00") = Bar(At("2024-03-05 10:00"), 50, -100.5, 150.5, 100); // an entry
+    Tick("2024-03-05 10:01") = Bar(At("2024-03-05 10:01"), 50, -80, 230, 0); // an exit
+    const int32_t firstVisible = Index("2024-03-05 14:00");
+    Find(Last(), firstVisible);
+    EXPECT_EQ(zones, (std::vector<MethodZone> { { firstVisible - 199, Last(), 1 } }))
+        << "the first scanned bar is always a new ten-bar low";
+    EXPECT_EQ(marks, (std::vector<DeriZMark> { { Index("2024-03-05 10:01"), 1, 0 } }));
 }
 
 TEST_F(DeriZSessions, NoTickBarIsReadPastTheCurrentBar)
