@@ -24,6 +24,21 @@ PriceBar MakeBar(DateValue time, double open, double close, double spread)
         static_cast<float>(std::max(open, close) + spread), static_cast<float>(close), 1000 };
 }
 
+// Local midnight of each weekday from `day` on, until `enough` says so.
+template <typename Enough> std::vector<DateValue> Weekdays(CalendarRecord day, Enough enough)
+{
+    std::vector<DateValue> days;
+    for (size_t made = 0; !enough(made); day = NextDay(day)) {
+        const DateValue midnight = FromCalendar(day);
+        const int weekday = ToCalendar(midnight).dayOfWeek;
+        if (weekday != 0 && weekday != 6) {
+            days.push_back(midnight);
+            ++made;
+        }
+    }
+    return days;
+}
+
 // One-minute bars 08:00 to 16:30 on weekdays (a random walk), until `count` bars.
 std::vector<PriceBar> MinuteBars(size_t count, uint32_t seed)
 {
@@ -31,11 +46,9 @@ std::vector<PriceBar> MinuteBars(size_t count, uint32_t seed)
     std::uniform_real_distribution<double> move(-0.25, 0.25);
     std::vector<PriceBar> bars;
     double price = 1200;
-    for (CalendarRecord day { 2012, 3, 0, 5 }; bars.size() < count; day = NextDay(day)) {
-        const DateValue midnight = FromCalendar(day);
-        const int weekday = ToCalendar(midnight).dayOfWeek;
-        if (weekday == 0 || weekday == 6)
-            continue;
+    const size_t perDay = 8 * 60 + 31;
+    for (const DateValue midnight :
+        Weekdays({ 2012, 3, 0, 5 }, [&](size_t days) { return days * perDay >= count; })) {
         for (int minute = 8 * 60; minute <= 16 * 60 + 30 && bars.size() < count; ++minute) {
             const double open = price;
             price += move(random);
@@ -65,11 +78,7 @@ std::vector<PriceBar> DailyBars(size_t count, uint32_t seed)
     std::uniform_real_distribution<double> move(-1, 1);
     std::vector<PriceBar> bars;
     double price = 50;
-    for (CalendarRecord day { 1990, 1, 0, 2 }; bars.size() < count; day = NextDay(day)) {
-        const DateValue midnight = FromCalendar(day);
-        const int weekday = ToCalendar(midnight).dayOfWeek;
-        if (weekday == 0 || weekday == 6)
-            continue;
+    for (const DateValue midnight : Weekdays({ 1990, 1, 0, 2 }, [&](size_t days) { return days >= count; })) {
         const double open = std::max(1.0, price + move(random) * 0.3);
         price = std::max(1.0, open + move(random));
         bars.push_back(MakeBar(midnight, open, price, std::abs(move(random)) * 0.5));

@@ -35,6 +35,18 @@ struct Edit {
     double high;
 };
 
+// The session of 2024-03-04 with some bars' lows and highs changed.
+std::vector<PriceBar> EditedSession(const std::vector<Edit>& edits)
+{
+    auto bars = test::Session("2024-03-04");
+    for (const Edit& edit : edits) {
+        PriceBar& bar = BarAt(bars, std::string("2024-03-04 ") + edit.time);
+        bar.low = static_cast<float>(edit.low);
+        bar.high = static_cast<float>(edit.high);
+    }
+    return bars;
+}
+
 struct OpeningCase {
     const char* name;
     std::vector<Edit> edits;
@@ -48,12 +60,7 @@ class OpeningRange : public test::NewYorkTime, public testing::WithParamInterfac
 TEST_P(OpeningRange, FirstTenMinutesThenTheExtensionToTheHalfHour)
 {
     const OpeningCase& c = GetParam();
-    auto bars = test::Session("2024-03-04");
-    for (const Edit& edit : c.edits) {
-        PriceBar& bar = BarAt(bars, std::string("2024-03-04 ") + edit.time);
-        bar.low = static_cast<float>(edit.low);
-        bar.high = static_cast<float>(edit.high);
-    }
+    auto bars = EditedSession(c.edits);
     const DayRecordList list = Build(bars, Last(bars));
     ASSERT_EQ(list.days.size(), 1u);
     const SorvikDay& day = list.days[0];
@@ -201,12 +208,7 @@ class AttackPoints : public test::NewYorkTime, public testing::WithParamInterfac
 TEST_P(AttackPoints, StandAfterTheAttackInterval)
 {
     const AttackCase& c = GetParam();
-    auto bars = test::Session("2024-03-04");
-    for (const Edit& edit : c.edits) {
-        PriceBar& bar = BarAt(bars, std::string("2024-03-04 ") + edit.time);
-        bar.low = static_cast<float>(edit.low);
-        bar.high = static_cast<float>(edit.high);
-    }
+    auto bars = EditedSession(c.edits);
     for (const char* time : c.missing)
         bars.erase(bars.begin() + IndexAt(bars, std::string("2024-03-04 ") + time));
     const DayRecordList list = Build(bars, Last(bars));

@@ -142,6 +142,17 @@ inline void PrintTo(const StabilityPoint& p, std::ostream* out)
 
 namespace tickvane::test {
 
+// Calls `day` with local midnight of each weekday from `first` on until it returns false.
+template <typename Day> void ForEachWeekday(CalendarRecord first, Day day)
+{
+    for (CalendarRecord date = first;; date = NextDay(date)) {
+        const DateValue midnight = FromCalendar(date);
+        const int weekday = ToCalendar(midnight).dayOfWeek;
+        if (weekday != 0 && weekday != 6 && !day(midnight))
+            return;
+    }
+}
+
 // A random walk of one-minute bars over `days` weekdays from 2024-03-04 (New York changes its clocks
 // on 10 March): each day a few bars before the session (from 8:00), the session 9:30 to 16:00, and
 // a few after it (to 16:30).
@@ -151,14 +162,9 @@ inline std::vector<PriceBar> RandomIntraday(unsigned seed, int days)
     std::uniform_real_distribution<double> move(-0.3, 0.3);
     std::vector<PriceBar> bars;
     double price = 100;
-    CalendarRecord date { 2024, 3, 0, 4 };
-    for (int d = 0; d < days; date = NextDay(date)) {
-        // Local midnight of each day, so the sessions keep their hours across a change of clocks.
-        const DateValue day = FromCalendar(date);
-        const int weekday = ToCalendar(day).dayOfWeek;
-        if (weekday == 0 || weekday == 6)
-            continue;
-        ++d;
+    int made = 0;
+    // Counted from local midnight of each day, so the sessions keep their hours across the change.
+    ForEachWeekday({ 2024, 3, 0, 4 }, [&](DateValue day) {
         const auto add = [&](DateValue time) {
             const double open = price;
             price += move(random);
@@ -170,7 +176,8 @@ inline std::vector<PriceBar> RandomIntraday(unsigned seed, int days)
             add(day + m * 60);
         for (int m = 9 * 60 + 30; m <= 16 * 60 + 30; ++m)
             add(day + m * 60);
-    }
+        return ++made < days;
+    });
     return bars;
 }
 
@@ -198,18 +205,13 @@ inline std::vector<PriceBar> RandomDaily(unsigned seed, int count)
     std::uniform_real_distribution<double> move(-2, 2);
     std::vector<PriceBar> bars;
     double price = 100;
-    CalendarRecord day { 2000, 1, 0, 3 };
-    while (static_cast<int>(bars.size()) < count) {
-        const DateValue time = FromCalendar(day);
-        const int weekday = ToCalendar(time).dayOfWeek;
-        day = NextDay(day);
-        if (weekday == 0 || weekday == 6)
-            continue;
+    ForEachWeekday({ 2000, 1, 0, 3 }, [&](DateValue day) {
         const double open = std::max(5.0, price + move(random) * 0.7); // gaps now and then
         price = std::max(5.0, open + move(random));
-        bars.push_back(Bar(time, open, std::min(open, price) - std::abs(move(random)),
+        bars.push_back(Bar(day, open, std::min(open, price) - std::abs(move(random)),
             std::max(open, price) + std::abs(move(random)), price));
-    }
+        return static_cast<int>(bars.size()) < count;
+    });
     return bars;
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <limits>
+#include <ostream>
 
 namespace tickvane {
 namespace {
@@ -129,6 +130,24 @@ TEST_F(LevelHover, SwitchedOffLevelsAreNotFound)
 
 // ---------------------------------------------------------------------------------------------
 
+struct Range {
+    float top;
+    float bottom;
+    bool operator==(const Range&) const = default;
+};
+
+void PrintTo(const Range& range, std::ostream* out)
+{
+    *out << range.bottom << " … " << range.top;
+}
+
+Range Widen(const MethodResults& results, const SorvikSettings& settings, DataKind kind, int32_t referenceBar,
+    Range range)
+{
+    WidenPriceRange(results, settings, kind, referenceBar, range.top, range.bottom);
+    return range;
+}
+
 TEST(PriceRange, ZoneAboveEveryBarRaisesTheTop)
 {
     MethodResults results;
@@ -138,16 +157,10 @@ TEST(PriceRange, ZoneAboveEveryBarRaisesTheTop)
     results.days = { day };
     SorvikSettings settings;
     settings[F::Zone] = 1;
-    float top = 110;
-    float bottom = 90;
-    WidenPriceRange(results, settings, DataKind::Intraday, 100, top, bottom);
-    EXPECT_EQ(top, 120);
-    EXPECT_EQ(bottom, 80);
-
+    EXPECT_EQ(Widen(results, settings, DataKind::Intraday, 100, { 110, 90 }), (Range { 120, 80 }));
     results.days[0].zl = -1;
-    bottom = 90;
-    WidenPriceRange(results, settings, DataKind::Intraday, 100, top, bottom);
-    EXPECT_EQ(bottom, 90) << "a missing ZL lowers nothing";
+    EXPECT_EQ(Widen(results, settings, DataKind::Intraday, 100, { 110, 90 }), (Range { 120, 90 }))
+        << "a missing ZL lowers nothing";
 }
 
 TEST(PriceRange, TheRecordAtTheReferenceBarAndTheSwitchesThatAreOn)
@@ -163,20 +176,13 @@ TEST(PriceRange, TheRecordAtTheReferenceBarAndTheSwitchesThatAreOn)
     results.days = { first, second };
     SorvikSettings settings;
     settings[F::Chicago] = 1;
-    float top = 110;
-    float bottom = 90;
-    WidenPriceRange(results, settings, DataKind::Intraday, 40, top, bottom);
-    EXPECT_EQ(top, 130);
-    EXPECT_EQ(bottom, 70);
-    top = 110;
-    bottom = 90;
-    WidenPriceRange(results, settings, DataKind::Intraday, 80, top, bottom);
-    EXPECT_EQ(top, 112);
-    EXPECT_EQ(bottom, 60);
-    top = 110;
-    bottom = 90;
-    WidenPriceRange(results, settings, DataKind::Daily, 40, top, bottom);
-    EXPECT_EQ(top, 110) << "day records count only for intraday data";
+    EXPECT_EQ(Widen(results, settings, DataKind::Intraday, 40, { 110, 90 }), (Range { 130, 70 }));
+    EXPECT_EQ(Widen(results, settings, DataKind::Intraday, 80, { 110, 90 }), (Range { 112, 60 }));
+    EXPECT_EQ(Widen(results, settings, DataKind::Daily, 40, { 110, 90 }), (Range { 110, 90 }))
+        << "day records count only for intraday data";
+    settings[F::Chicago] = 0;
+    settings[F::Opening] = 1;
+    EXPECT_EQ(Widen(results, settings, DataKind::Intraday, 40, { 110, 90 }), (Range { 115, 90 }));
 }
 
 TEST(PriceRange, WideWeekMakesTheRangeItsMiddlePlusMinus1Point2W)
@@ -184,21 +190,13 @@ TEST(PriceRange, WideWeekMakesTheRangeItsMiddlePlusMinus1Point2W)
     MethodResults results;
     // The first week has P = 100 and w = 10.
     results.weeks.periods = { { 80, 120, 100, 0, 49 }, { 95, 105, 100, 50, 100 } };
-    SorvikSettings settings;
-    float top = 114;
-    float bottom = 86; // 3·w = 30 exceeds the range of 28
-    WidenPriceRange(results, settings, DataKind::Intraday, 100, top, bottom);
-    EXPECT_FLOAT_EQ(top, 112);
-    EXPECT_FLOAT_EQ(bottom, 88);
-
-    top = 116;
-    bottom = 84;
-    WidenPriceRange(results, settings, DataKind::Intraday, 100, top, bottom);
-    EXPECT_EQ(top, 116) << "a range wider than 3·w stays";
-    top = 114;
-    bottom = 86;
-    WidenPriceRange(results, settings, DataKind::Intraday, 40, top, bottom);
-    EXPECT_EQ(top, 114) << "the first week has no week before it";
+    const SorvikSettings settings;
+    // 3·w = 30 exceeds the range of 28: the range becomes 100 ± 12, narrower than before.
+    EXPECT_EQ(Widen(results, settings, DataKind::Intraday, 100, { 114, 86 }), (Range { 112, 88 }));
+    EXPECT_EQ(Widen(results, settings, DataKind::Intraday, 100, { 116, 84 }), (Range { 116, 84 }))
+        << "a range wider than 3·w stays";
+    EXPECT_EQ(Widen(results, settings, DataKind::Intraday, 40, { 114, 86 }), (Range { 114, 86 }))
+        << "the first week has no week before it";
 }
 
 TEST(PriceRange, BandsAndHalfYearRange)
@@ -206,11 +204,7 @@ TEST(PriceRange, BandsAndHalfYearRange)
     MethodResults results;
     results.r3Bands = { { 111, 85, 0, 10 }, { 150, 20, 11, 20 } };
     results.halfYearRanges = { { 300, 1, 0, 5 }, { 113, 89, 6, 16 } };
-    float top = 110;
-    float bottom = 90;
-    WidenPriceRange(results, SorvikSettings {}, DataKind::Daily, 10, top, bottom);
-    EXPECT_EQ(top, 113);
-    EXPECT_EQ(bottom, 85);
+    EXPECT_EQ(Widen(results, SorvikSettings {}, DataKind::Daily, 10, { 110, 90 }), (Range { 113, 85 }));
 }
 
 // ---------------------------------------------------------------------------------------------

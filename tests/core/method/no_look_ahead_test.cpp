@@ -42,40 +42,54 @@ struct LookAheadCase {
     std::vector<const char*> steps; // intraday: local moments; daily: bar numbers
 };
 
-class NoLookAhead : public test::NewYorkTime, public testing::WithParamInterface<LookAheadCase> { };
+class NoLookAhead : public test::NewYorkTime, public testing::WithParamInterface<LookAheadCase> {
+protected:
+    void SetUp() override
+    {
+        const LookAheadCase& c = GetParam();
+        series.hasTime = c.intraday;
+        series.isFutures = true;
+        series.tickSize = 0.01f;
+        for (F field : c.switches)
+            series.methodSettings[field] = 1;
+        series.methodSettings[F::AttkRate] = 20;
+        inputs.skipAfterHours = true;
+        Load();
+    }
 
-TEST_P(NoLookAhead, ListsAtABarDoNotDependOnTheBarsAfterIt)
-{
-    const LookAheadCase& c = GetParam();
-    PriceSeries series;
-    series.hasTime = c.intraday;
-    series.isFutures = true;
-    series.tickSize = 0.01f;
-    for (F field : c.switches)
-        series.methodSettings[field] = 1;
-    series.methodSettings[F::AttkRate] = 20;
-    MethodInputs inputs;
-    inputs.skipAfterHours = true;
-    const auto load = [&] {
-        if (c.intraday) {
+    // Fresh bars (and tick-index bars for intraday data).
+    void Load()
+    {
+        if (GetParam().intraday) {
             series.bars = test::RandomIntraday(7, 8);
             series.bars2 = test::RandomTicks(series.bars, 11);
             series.symbol2 = TickIndexSymbol;
         } else {
             series.bars = test::RandomDaily(5, 1500);
         }
-    };
-    load();
+    }
+
+    int32_t Step(const char* step) const
+    {
+        return GetParam().intraday ? test::IndexAt(series.bars, step) : std::atoi(step);
+    }
+
+    PriceSeries series;
+    MethodInputs inputs;
+};
+
+TEST_P(NoLookAhead, ListsAtABarDoNotDependOnTheBarsAfterIt)
+{
     // The named moments, and every 23rd bar besides.
     std::vector<int32_t> steps;
-    for (const char* step : c.steps)
-        steps.push_back(c.intraday ? test::IndexAt(series.bars, step) : std::atoi(step));
+    for (const char* step : GetParam().steps)
+        steps.push_back(Step(step));
     for (int32_t n = 0; n + 1 < static_cast<int32_t>(series.bars.size()); n += 23)
         steps.push_back(n);
 
     for (int32_t step : steps) {
         ASSERT_GE(step, 0);
-        load();
+        Load();
         series.current = step;
         test::RecordingSoundPlayer player;
         MethodOverlay overlay(&player);
@@ -99,24 +113,9 @@ TEST_P(NoLookAhead, ListsAtABarDoNotDependOnTheBarsAfterIt)
 TEST_P(NoLookAhead, TheListsCompared)
 {
     const LookAheadCase& c = GetParam();
-    PriceSeries series;
-    series.hasTime = c.intraday;
-    series.isFutures = true;
-    series.tickSize = 0.01f;
-    for (F field : c.switches)
-        series.methodSettings[field] = 1;
-    series.methodSettings[F::AttkRate] = 20;
-    if (c.intraday) {
-        series.bars = test::RandomIntraday(7, 8);
-        series.bars2 = test::RandomTicks(series.bars, 11);
-        series.symbol2 = TickIndexSymbol;
-        series.current = test::IndexAt(series.bars, c.steps.back());
-    } else {
-        series.bars = test::RandomDaily(5, 1500);
-        series.current = std::atoi(c.steps.back());
-    }
+    series.current = Step(c.steps.back());
     MethodOverlay overlay;
-    overlay.Recompute(series, { true, {}, 0 });
+    overlay.Recompute(series, inputs);
     const MethodResults& r = overlay.Results();
     if (!c.intraday) {
         EXPECT_FALSE(r.position.empty());

@@ -292,22 +292,27 @@ protected:
     }
     int32_t Index(const std::string& when) { return IndexAt(bars, when); }
 
+    RovarudaResult Run(int32_t current, const RovarudaParameters& parameters)
+    {
+        DayRecordList days;
+        const BarCalendar calendar = test::CalendarOf(bars);
+        BuildDayRecords(bars, calendar, current, Regular, 60, days);
+        TickIndexPairing pairing;
+        PairTickIndex(bars, current, ticks, test::CalendarOf(ticks), pairing);
+        RovarudaResult result;
+        FindRovaruda(bars, calendar, current, ticks, pairing, days.days, parameters, result);
+        return result;
+    }
+
     std::vector<PriceBar> bars;
     std::vector<PriceBar> ticks;
 };
 
 TEST_F(Rovaruda, ZoneColoursAndMarksBelowTheTenMinuteRange)
 {
-    const int32_t current = static_cast<int32_t>(bars.size()) - 1;
-    DayRecordList days;
-    const BarCalendar calendar = test::CalendarOf(bars);
-    BuildDayRecords(bars, calendar, current, Regular, 60, days);
-    TickIndexPairing pairing;
-    PairTickIndex(bars, current, ticks, test::CalendarOf(ticks), pairing);
     RovarudaParameters parameters;
     parameters.qShort = 80;
-    RovarudaResult result;
-    FindRovaruda(bars, calendar, current, ticks, pairing, days.days, parameters, result);
+    const RovarudaResult result = Run(static_cast<int32_t>(bars.size()) - 1, parameters);
 
     EXPECT_EQ(result.zones,
         (std::vector<MethodZone> { { Index("2024-03-07 09:45"), Index("2024-03-07 10:59"), 0 } }));
@@ -328,13 +333,7 @@ TEST_F(Rovaruda, NothingBeforeAThousandTickBars)
 {
     const int32_t current = Index("2024-03-06 16:00"); // 1,173 bars, but …
     ticks.resize(999); // … only 999 tick bars
-    DayRecordList days;
-    const BarCalendar calendar = test::CalendarOf(bars);
-    BuildDayRecords(bars, calendar, current, Regular, 60, days);
-    TickIndexPairing pairing;
-    PairTickIndex(bars, current, ticks, test::CalendarOf(ticks), pairing);
-    RovarudaResult result;
-    FindRovaruda(bars, calendar, current, ticks, pairing, days.days, {}, result);
+    const RovarudaResult result = Run(current, {});
     EXPECT_TRUE(result.zones.empty());
     EXPECT_TRUE(result.marks.empty());
     EXPECT_EQ(result.barColours.size(), static_cast<size_t>(current) + 1);
