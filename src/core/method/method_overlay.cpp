@@ -4,6 +4,7 @@
 #include "core/method/session_window.h"
 #include "core/method/sorvik_settings.h"
 #include "core/method/trend_flags.h"
+#include "core/trading/account_queries.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -24,11 +25,6 @@ constexpr std::initializer_list<F> IntradaySwitches
           F::PowerPlay, F::UltraStability, F::DeriZ, F::Rovaruda };
 constexpr std::initializer_list<F> DailySwitches
     = { F::Position, F::YOR, F::MP20, F::YP20, F::DailyR3, F::Veruzi, F::SwitchBlade, F::MacAttack };
-
-bool TradeOpen(const PriceSeries& series)
-{
-    return !series.trades.empty() && series.trades.back().closeTime == 0;
-}
 
 } // namespace
 
@@ -125,7 +121,7 @@ void MethodOverlay::RecomputeIntraday(const PriceSeries& series, const MethodInp
     if (deriZ) {
         FindDeriZ(bars, calendar, current, series.bars2, pairing, inputs.firstVisibleBar, results.zones,
             results.deriZMarks);
-        sounds.AnnounceDeriZ(results.deriZMarks, current, TradeOpen(series));
+        sounds.AnnounceDeriZ(results.deriZMarks, current, HasOpenPosition(series));
         if (s.On(F::UltraStability)) {
             FindDirUzavPairs(results.stabilityPoints, bars, series.bars2, pairing, results.dirUzavPairs);
             sounds.AnnounceDirUzav(results.dirUzavPairs, current);

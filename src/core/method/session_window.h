@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/method/bar_calendar.h"
+#include "core/trading/session_hours.h"
 
 namespace tickvane {
 
@@ -17,13 +18,10 @@ struct SessionWindow {
 
     static SessionWindow From(const SorvikSettings& settings);
 
+    // The session clock's own test of a time of day.
     bool Contains(int hour, int minute) const
     {
-        const bool atStart = hour == startHour && minute >= startMinute;
-        const bool atEnd = hour == endHour && minute <= endMinute;
-        if (startHour >= endHour)
-            return hour > startHour || hour < endHour || atStart || atEnd;
-        return (hour > startHour && hour < endHour) || atStart || atEnd;
+        return InSession(hour, minute, { startHour, startMinute, endHour, endMinute });
     }
     bool Contains(const BarTime& bar) const { return Contains(bar.hour, bar.minute); }
     // Five minutes before the end (an end minute below 5 borrows from the hour), as hour × 60 +

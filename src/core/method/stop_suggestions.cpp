@@ -2,6 +2,7 @@
 
 #include "core/data/price_series.h"
 #include "core/method/sorvik_settings.h"
+#include "core/trading/account_queries.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,8 +64,7 @@ std::optional<StopSuggestion> SuggestVeruziStops(const MethodResults& results, c
     if (mark.bar < 0 || static_cast<size_t>(mark.bar) >= series.bars.size())
         return std::nullopt; // marks of another series
     const PriceBar& markBar = series.bars[static_cast<size_t>(mark.bar)];
-    const bool tradeOpen = !series.trades.empty() && series.trades.back().closeTime == 0;
-    const PriceBar& reference = tradeOpen ? markBar : current;
+    const PriceBar& reference = HasOpenPosition(series) ? markBar : current;
     const bool longMark = mark.type % 2 == 0; // KL marks are even, KS marks odd
     const double markValue = longMark ? markBar.low : markBar.high;
     StopSuggestion out;
