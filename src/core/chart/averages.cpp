@@ -50,6 +50,19 @@ void ExponentialAverageOfList(std::span<const float> input, int32_t period, Indi
     Smooth<float>(input, period, out, reuse, [](const float& value) { return value; });
 }
 
+void MiddleOfHighsAndLows(std::span<const float> highs, std::span<const float> lows, int32_t period,
+    IndicatorList& highAverage, IndicatorList& lowAverage, IndicatorList& out, Reuse reuse)
+{
+    ExponentialAverageOfList(highs, period, highAverage, reuse);
+    ExponentialAverageOfList(lows, period, lowAverage, reuse);
+    const int32_t kept = KeptEntries(out, highAverage.count, reuse);
+    out.SetSize(highAverage.count);
+    for (int32_t e = kept; e < highAverage.count; ++e)
+        out[e]
+            = { static_cast<float>(0.5 * (static_cast<double>(highAverage[e].value) + lowAverage[e].value)),
+                  -1 };
+}
+
 void SimpleAverageOfCloses(
     std::span<const float> closes, int32_t period, IndicatorList& out, const ViewLimits* view, Reuse reuse)
 {

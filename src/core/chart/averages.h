@@ -38,6 +38,12 @@ void ExponentialAverageOfList(
 void ExponentialAverageOfList(
     std::span<const float> input, int32_t period, IndicatorList& out, Reuse reuse = Reuse::Nothing);
 
+// The middle of the tick index's bars (the method overlay's pseudo-instrument "TICK.Z"):
+// ½·(EA(high) + EA(low)), each an exponential average of a list with the given period, kept in
+// `highAverage` and `lowAverage`; entry b belongs to bar b.
+void MiddleOfHighsAndLows(std::span<const float> highs, std::span<const float> lows, int32_t period,
+    IndicatorList& highAverage, IndicatorList& lowAverage, IndicatorList& out, Reuse reuse = Reuse::Nothing);
+
 // Simple average of closes: empty when c < period; otherwise c − n counted entries, entry b − n
 // holding M(b), the mean of the n closes of bars b − n + 1 … b, with `bar` = b, for n ≤ b ≤ c.
 // M(c) is written one past the count, so the last counted entry is M(c − 1); the chart draws it
@@ -49,5 +55,10 @@ void SimpleAverageOfCloses(std::span<const float> closes, int32_t period, Indica
     const ViewLimits* view = nullptr, Reuse reuse = Reuse::Nothing);
 // The same over every bar, for other users of the chart's simple averages.
 IndicatorList SimpleAverageOfCloses(std::span<const float> closes, int32_t period);
+// M(bar) of such a list, for period ≤ bar ≤ c (M(c) is the entry one past the count).
+inline float SimpleAverageAt(const IndicatorList& list, int32_t period, int32_t bar)
+{
+    return list.slots[static_cast<size_t>(bar - period)].value;
+}
 
 } // namespace tickvane

@@ -5,14 +5,11 @@
 #include "core/chart/revealed_bar.h"
 #include "core/chart/swing_points.h"
 #include "core/data/price_series.h"
+#include "core/method/tick_index.h"
 #include "core/trading/settings_store.h"
 
 namespace tickvane {
 namespace {
-
-// The pseudo-instrument of the method overlay's tick index, whose first average follows the
-// middle of the bars instead of the close.
-constexpr const char* TickIndexSymbol = "TICK.Z";
 
 // out = field of bars 0 … c; values of bars 0 … knownThrough are already there.
 void FillFrom(
@@ -148,14 +145,7 @@ void ChartIndicators::Compute(const PriceSeries& series, const IndicatorSettings
         first.exponential = true;
         FillFrom(bars, highs, &PriceBar::high, knownThrough);
         FillFrom(bars, lows, &PriceBar::low, knownThrough);
-        ExponentialAverageOfList(highs, settings.avg1, tickHighs, reuse);
-        ExponentialAverageOfList(lows, settings.avg1, tickLows, reuse);
-        const int32_t kept = KeptEntries(first.list, tickHighs.count, reuse);
-        first.list.SetSize(tickHighs.count);
-        for (int32_t e = kept; e < tickHighs.count; ++e)
-            first.list[e]
-                = { static_cast<float>(0.5 * (static_cast<double>(tickHighs[e].value) + tickLows[e].value)),
-                      -1 };
+        MiddleOfHighsAndLows(highs, lows, settings.avg1, tickHighs, tickLows, first.list, reuse);
     } else {
         for (size_t k = 0; k < results.ma.size(); ++k) {
             MovingAverage& average = results.ma[k];

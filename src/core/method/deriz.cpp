@@ -1,6 +1,6 @@
 #include "core/method/deriz.h"
 
-#include "core/method/exponential_average.h"
+#include "core/chart/averages.h"
 
 #include <algorithm>
 
@@ -33,17 +33,12 @@ void FindDeriZ(const std::vector<PriceBar>& bars, const BarCalendar& calendar, i
     for (size_t t = 0; t < count; ++t)
         typical[t]
             = static_cast<float>((static_cast<double>(ticks[t].high) + ticks[t].low + ticks[t].close) / 3);
-    std::vector<float> trend;
-    ExponentialAverage(typical, TrendPeriod, trend);
-    std::vector<float> base(count, 0.0f);
-    double sum = 0;
-    for (size_t t = 0; t < count; ++t) {
-        sum += typical[t];
-        if (t >= BasePeriod)
-            sum -= typical[t - BasePeriod];
-        if (t + 1 >= BasePeriod)
-            base[t] = static_cast<float>(sum / BasePeriod);
-    }
+    // The chart's own averages of the typical price: E20 (an exponential average of a list) and
+    // S200 (a simple average, first found at tick bar 200).
+    IndicatorList trend;
+    ExponentialAverageOfList(typical, TrendPeriod, trend);
+    IndicatorList base;
+    SimpleAverageOfCloses(typical, BasePeriod, base);
 
     const int32_t scanStart = std::max<int32_t>(0, firstVisibleBar - BasePeriod);
     bool open = false;
@@ -61,9 +56,8 @@ void FindDeriZ(const std::vector<PriceBar>& bars, const BarCalendar& calendar, i
         const int minute = calendar[k].MinuteOfDay();
         const int32_t t = pairing.TickOf(k);
         Want want = Want::None;
-        if (minute >= FirstMinute && minute <= LastMinute && t >= BasePeriod - 1
-            && static_cast<size_t>(t) < trend.size()) {
-            const bool up = trend[static_cast<size_t>(t - 1)] >= base[static_cast<size_t>(t)];
+        if (minute >= FirstMinute && minute <= LastMinute && t >= BasePeriod && t < trend.count) {
+            const bool up = trend[t - 1].value >= SimpleAverageAt(base, BasePeriod, t);
             if (up && !newLow)
                 want = Want::Long;
             else if (!up && !newHigh)

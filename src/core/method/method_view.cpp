@@ -12,28 +12,16 @@ namespace {
 
 using F = SorvikSettings::Field;
 
-void Raise(float& top, float value)
-{
-    if (value > top)
-        top = value;
-}
-
-void Lower(float& bottom, float value)
-{
-    if (value < bottom)
-        bottom = value;
-}
-
-void RaisePositive(float& top, float value)
+void RaisePositive(PriceRange& range, float value)
 {
     if (value > 0)
-        Raise(top, value);
+        range.RaiseTop(value);
 }
 
-void LowerPositive(float& bottom, float value)
+void LowerPositive(PriceRange& range, float value)
 {
     if (value > 0)
-        Lower(bottom, value);
+        range.LowerBottom(value);
 }
 
 // The last entry whose first bar is at or before `bar`, or none.
@@ -54,41 +42,46 @@ const Record* LastStartingBy(const std::vector<Record>& records, int32_t bar, in
 
 class HoverSearch {
 public:
-    HoverSearch(const LevelView& view, int32_t mouseX, int32_t mouseY, const std::string& priceFormat)
-        : view(view)
+    HoverSearch(const ChartGeometry& geometry, const PriceScale& scale, int32_t mouseX, int32_t mouseY,
+        const std::string& priceFormat)
+        : geometry(geometry)
+        , scale(scale)
         , mouseX(mouseX)
         , mouseY(mouseY)
         , priceFormat(priceFormat)
     {
     }
 
+    // A level matches when the mouse lies within one pixel of its line. Missing values (-1) are
+    // no levels.
     bool Try(const std::string& name, double price)
     {
         if (found || price < 0)
             return found.has_value();
-        const int32_t y = view.Y(price);
+        const int64_t y = scale.PriceToY(price);
         if (y - 1 <= mouseY && mouseY <= y + 1)
             found = LevelLabel { mouseX, mouseY, HoverLabelText(name, priceFormat, price) };
         return found.has_value();
     }
 
-    // Walks records from the newest: stops at the first whose last bar lies left of the plot,
-    // and hands on those the mouse lies over. `search` returns true once a level matched.
+    // Walks records from the newest: stops at the first whose last bar lies left of the plot, and
+    // hands on those the mouse lies over. `search` returns true once a level matched.
     template <typename Record, typename Search>
-    bool Walk(const std::vector<Record>& records, size_t first, Search search)
+    void Walk(const std::vector<Record>& records, size_t first, Search search)
     {
         for (size_t k = records.size(); k-- > first;) {
             const Record& record = records[k];
-            if (view.X(record.lastIndex) < 0)
-                break;
-            if (view.X(record.firstIndex) <= mouseX && mouseX <= view.X(record.lastIndex) && search(k))
-                return true;
+            const int64_t right = geometry.BarToX(record.lastIndex);
+            if (right < 0)
+                return;
+            if (geometry.BarToX(record.firstIndex) <= mouseX && mouseX <= right && search(k))
+                return;
         }
-        return false;
     }
 
     std::optional<LevelLabel> found;
-    const LevelView& view;
+    const ChartGeometry& geometry;
+    const PriceScale& scale;
     const int32_t mouseX;
     const int32_t mouseY;
 
@@ -99,57 +92,64 @@ private:
 } // namespace
 
 void WidenPriceRange(const MethodResults& results, const SorvikSettings& settings, DataKind kind,
-    int32_t referenceBar, float& top, float& bottom)
+    int32_t referenceBar, PriceRange& range)
 {
     if (kind == DataKind::Intraday) {
         if (const SorvikDay* day = LastStartingBy(results.days, referenceBar)) {
             if (settings.On(F::Chicago) && day->pdsl > 0) {
-                Raise(top, day->pdsh);
-                Lower(bottom, day->pdsl);
+                range.RaiseTop(day->pdsh);
+                range.LowerBottom(day->pdsl);
             }
             if (settings.On(F::Opening) || settings.On(F::ORC)) {
-                RaisePositive(top, day->orah);
-                LowerPositive(bottom, day->oral);
+                RaisePositive(range, day->orah);
+                LowerPositive(range, day->oral);
             }
             if (settings.On(F::Chicago) || settings.On(F::Opening)) {
-                RaisePositive(top, day->orbh);
-                LowerPositive(bottom, day->orbl);
+                RaisePositive(range, day->orbh);
+                LowerPositive(range, day->orbl);
             }
             if (settings.On(F::ORC)) {
-                RaisePositive(top, day->orch);
-                LowerPositive(bottom, day->orcl);
+                RaisePositive(range, day->orch);
+                LowerPositive(range, day->orcl);
             }
             if (settings.On(F::Zone)) {
-                Raise(top, day->zh);
-                LowerPositive(bottom, day->zl);
+                range.RaiseTop(day->zh);
+                LowerPositive(range, day->zl);
             }
         }
     }
     if (const PivotBand* band = LastStartingBy(results.r3Bands, referenceBar)) {
-        Raise(top, band->upper);
-        Lower(bottom, band->lower);
+        range.RaiseTop(band->upper);
+        range.LowerBottom(band->lower);
     }
     int32_t week = -1;
     if (LastStartingBy(results.weeks.periods, referenceBar, &week) && week >= 1) {
         const Pivot pivot = PivotOf(results.weeks.periods[static_cast<size_t>(week - 1)]);
-        if (3 * pivot.w > static_cast<double>(top) - bottom) {
-            const double middle = (static_cast<double>(top) + bottom) / 2;
-            top = static_cast<float>(middle + 1.2 * pivot.w);
-            bottom = static_cast<float>(middle - 1.2 * pivot.w);
+        if (3 * pivot.w > static_cast<double>(range.top) - range.bottom) {
+            const double middle = (static_cast<double>(range.top) + range.bottom) / 2;
+            range.top = static_cast<float>(middle + 1.2 * pivot.w);
+            range.bottom = static_cast<float>(middle - 1.2 * pivot.w);
         }
     }
     if (kind == DataKind::Daily && !results.halfYearRanges.empty()) {
-        Raise(top, results.halfYearRanges.back().high);
-        Lower(bottom, results.halfYearRanges.back().low);
+        range.RaiseTop(results.halfYearRanges.back().high);
+        range.LowerBottom(results.halfYearRanges.back().low);
     }
 }
 
-std::optional<LevelLabel> FindHoveredLevel(const MethodResults& results, const SorvikSettings& settings,
-    DataKind kind, const LevelView& view, int32_t mouseX, int32_t mouseY, const std::string& priceFormat)
+bool LevelShown(const PriceScale& scale, int32_t priceBottom, double price)
 {
-    if (!(view.bottom > 0 && view.top > 0))
+    const int32_t y = scale.PriceToY(price);
+    return 0 < y && y < priceBottom;
+}
+
+std::optional<LevelLabel> FindHoveredLevel(const MethodResults& results, const SorvikSettings& settings,
+    DataKind kind, const ChartGeometry& geometry, const PriceScale& scale, int32_t mouseX, int32_t mouseY,
+    const std::string& priceFormat)
+{
+    if (!(scale.bottom > 0 && scale.top > 0))
         return std::nullopt;
-    HoverSearch hover(view, mouseX, mouseY, priceFormat);
+    HoverSearch hover(geometry, scale, mouseX, mouseY, priceFormat);
 
     if (kind == DataKind::Intraday) {
         const bool chicago = settings.On(F::Chicago);
@@ -165,7 +165,7 @@ std::optional<LevelLabel> FindHoveredLevel(const MethodResults& results, const S
                 return true;
             if (zone && (hover.Try("ZH", d.zh) || hover.Try("ZL", d.zl)))
                 return true;
-            return opening && d.orbEndIndex >= 0 && mouseX >= view.X(d.orbEndIndex)
+            return opening && d.orbEndIndex >= 0 && mouseX >= geometry.BarToX(d.orbEndIndex)
                 && (hover.Try("ORBH", d.orbh) || hover.Try("ORBL", d.orbl));
         });
         if (hover.found)
@@ -186,7 +186,7 @@ std::optional<LevelLabel> FindHoveredLevel(const MethodResults& results, const S
             if (pivot.w == 0)
                 return false;
             for (const LadderLine& line :
-                PivotLadder(pivot, view.top, view.bottom, std::numeric_limits<double>::denorm_min())) {
+                PivotLadder(pivot, scale.top, scale.bottom, std::numeric_limits<double>::denorm_min())) {
                 const std::string name = line.step == 0 ? std::string("WP")
                     : line.step > 0                     ? Format("WP+%d ", line.step)
                                                         : Format("WP-%d", -line.step);

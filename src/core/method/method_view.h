@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/method/level_view.h"
+#include "core/chart/chart_geometry.h"
+#include "core/chart/price_scale.h"
 #include "core/method/method_overlay.h"
 
 #include <optional>
@@ -12,12 +13,17 @@ struct SorvikSettings;
 
 enum class DataKind { Daily, Intraday };
 
-// Widens the chart's price range [bottom, top] by the method's levels at the reference bar (the
-// bar at the right end of the plot), before the chart adds its 20 % margin: the day record's levels
-// of the switches that are on, the R3 band, the previous week's ladder (when 3·w exceeds the range,
-// the range becomes its midpoint ± 1.2·w) and on daily data the latest half-year opening range.
+// Widens the chart's price range by the method's levels at the reference bar (the bar at the right
+// end of the plot), before the chart adds its 20 % margin: the day record's levels of the switches
+// that are on, the R3 band, the previous week's ladder (when 3·w exceeds the range, the range
+// becomes its midpoint ± 1.2·w) and on daily data the latest half-year opening range. This is the
+// chart's PriceRangeContribution.
 void WidenPriceRange(const MethodResults& results, const SorvikSettings& settings, DataKind kind,
-    int32_t referenceBar, float& top, float& bottom);
+    int32_t referenceBar, PriceRange& range);
+
+// Whether a level at this price is drawn: strictly between the top of the price pane and its
+// bottom Yp.
+bool LevelShown(const PriceScale& scale, int32_t priceBottom, double price);
 
 // The label box of a level under the mouse.
 struct LevelLabel {
@@ -31,6 +37,7 @@ struct LevelLabel {
 // ladders, each walked from the newest record that the mouse lies over), or none. Nothing is
 // searched unless the pane's top and bottom prices are both above 0.
 std::optional<LevelLabel> FindHoveredLevel(const MethodResults& results, const SorvikSettings& settings,
-    DataKind kind, const LevelView& view, int32_t mouseX, int32_t mouseY, const std::string& priceFormat);
+    DataKind kind, const ChartGeometry& geometry, const PriceScale& scale, int32_t mouseX, int32_t mouseY,
+    const std::string& priceFormat);
 
 } // namespace tickvane

@@ -1,6 +1,6 @@
 #include "core/method/rovaruda_signal.h"
 
-#include "core/method/exponential_average.h"
+#include "core/chart/averages.h"
 
 #include <algorithm>
 
@@ -63,14 +63,13 @@ void FindRovaruda(const std::vector<PriceBar>& bars, const BarCalendar& calendar
         highs[static_cast<size_t>(t)] = ticks[static_cast<size_t>(t)].high;
         lows[static_cast<size_t>(t)] = ticks[static_cast<size_t>(t)].low;
     }
-    std::vector<float> highAverage;
-    std::vector<float> lowAverage;
-    ExponentialAverage(highs, 20, highAverage);
-    ExponentialAverage(lows, 20, lowAverage);
-    std::vector<float> smooth(static_cast<size_t>(count));
-    for (size_t t = 0; t < smooth.size(); ++t)
-        smooth[t] = static_cast<float>((static_cast<double>(highAverage[t]) + lowAverage[t]) / 2);
-    const auto S = [&](int32_t t) -> double { return smooth[static_cast<size_t>(t)]; };
+    // The chart's average of the tick index: the middle of the exponential averages of its highs
+    // and of its lows (α = 2 / 21).
+    IndicatorList highAverage;
+    IndicatorList lowAverage;
+    IndicatorList smooth;
+    MiddleOfHighsAndLows(highs, lows, 20, highAverage, lowAverage, smooth);
+    const auto S = [&](int32_t t) -> double { return smooth[t].value; };
 
     const double nLong = parameters.nLong;
     const double nShort = parameters.nShort;

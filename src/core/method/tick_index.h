@@ -23,7 +23,9 @@ struct TickIndexPairing {
     int32_t TickOf(int32_t bar) const { return tickOf[static_cast<size_t>(bar)]; }
 };
 
-// The symbol the tick index is loaded under as the second instrument.
+// The symbol the tick index is loaded under: as the second instrument of an intraday series it
+// feeds the method's signals; as a chart's own instrument its first average follows the middle of
+// its bars.
 constexpr const char* TickIndexSymbol = "TICK.Z";
 
 // Pairs bars by equal time (both series ascending). `tickCalendar` must cover the tick bars up to

@@ -1,5 +1,7 @@
 #include "core/method/trend_flags.h"
 
+#include "core/chart/averages.h"
+
 #include <algorithm>
 #include <array>
 
@@ -9,54 +11,31 @@ namespace {
 
 enum class CloseTest { Required, None };
 
-// The simple average of the closes ending at a bar, as the chart computes it (a sum slid along
-// one bar at a time, values rounded to float), but over every bar: the chart's own lists keep
-// only the bars in view.
-class SlidingAverage {
-public:
-    SlidingAverage(const std::vector<PriceBar>& bars, int n)
-        : bars(bars)
-        , n(n)
-    {
-    }
-    // Takes in bar b (bars must come in order from 0) and returns the average ending at it,
-    // valid from b = n on.
-    float Add(int32_t b)
-    {
-        sum += bars[static_cast<size_t>(b)].close;
-        if (b >= n)
-            sum -= bars[static_cast<size_t>(b - n)].close;
-        return static_cast<float>(sum / n);
-    }
-
-private:
-    const std::vector<PriceBar>& bars;
-    const int n;
-    double sum = 0;
-};
-
-void FindFlags(const std::vector<PriceBar>& bars, int32_t current, const std::array<int, 3>& periods,
+void FindFlags(const std::vector<PriceBar>& bars, int32_t current, const std::array<int32_t, 3>& periods,
     CloseTest closeTest, std::vector<float>& out)
 {
     const int32_t c = std::min<int32_t>(current, static_cast<int32_t>(bars.size()) - 1);
     out.assign(static_cast<size_t>(c < 0 ? 0 : c + 1), 0.0f);
-    std::array<SlidingAverage, 3> averages { SlidingAverage(bars, periods[0]),
-        SlidingAverage(bars, periods[1]), SlidingAverage(bars, periods[2]) };
-    std::array<float, 3> before {};
     const int32_t first = periods[2] + 1;
-    // The average for bar b covers the closes up to bar b; none is needed beyond c − 1, so the
-    // current bar's close is never read.
-    for (int32_t b = 0; b <= c - 1; ++b) {
+    if (c - 1 < first)
+        return;
+    // The chart's simple averages over the closes of bars 0 … c − 1: the average for bar b covers
+    // the closes up to bar b, and none is needed beyond c − 1, so the current bar is never read.
+    std::vector<float> closes(static_cast<size_t>(c));
+    for (size_t b = 0; b < closes.size(); ++b)
+        closes[b] = bars[b].close;
+    std::array<IndicatorList, 3> averages;
+    for (size_t k = 0; k < periods.size(); ++k)
+        SimpleAverageOfCloses(closes, periods[k], averages[k]);
+    for (int32_t b = first; b <= c - 1; ++b) {
         int rising = 0;
         int falling = 0;
-        for (size_t k = 0; k < averages.size(); ++k) {
-            const float now = averages[k].Add(b);
-            rising += now > before[k];
-            falling += now < before[k];
-            before[k] = now;
+        for (size_t k = 0; k < periods.size(); ++k) {
+            const float now = SimpleAverageAt(averages[k], periods[k], b);
+            const float before = SimpleAverageAt(averages[k], periods[k], b - 1);
+            rising += now > before;
+            falling += now < before;
         }
-        if (b < first)
-            continue;
         const PriceBar& bar = bars[static_cast<size_t>(b)];
         const double range = static_cast<double>(bar.high) - bar.low;
         const bool strongClose = closeTest == CloseTest::None || bar.close > bar.low + range * 0.15;

@@ -3,7 +3,6 @@
 #include "core/method/sorvik_settings.h"
 
 #include <gtest/gtest.h>
-#include <limits>
 #include <ostream>
 
 namespace tickvane {
@@ -11,37 +10,27 @@ namespace {
 
 using F = SorvikSettings::Field;
 
-TEST(LevelView, BarsAndPricesToPixels)
+// Bars 0 … 100 on x 0 … 600; prices 90 … 110 on y 201 … 1 (ten pixels a unit), the pane 200 high.
+ChartGeometry Geometry()
 {
-    const LevelView view { 100, 600, 0, 6, 10, 0, 1, 300 };
-    EXPECT_EQ(view.X(100), 600);
-    EXPECT_EQ(view.X(0), 0);
-    EXPECT_EQ(view.Y(8.5), 3) << "2.5 rounds away from zero";
-    EXPECT_EQ(view.Y(12.5), -2) << "-1.5 rounds away from zero";
-    EXPECT_EQ((LevelView { 100, 600, 13, 6 }).ReferenceBar(), 98);
-    EXPECT_EQ((LevelView { 100, 600, -1, 6 }).ReferenceBar(), 101);
+    ChartGeometry geometry;
+    geometry.width = 620;
+    geometry.current = 100;
+    geometry.barCount = 101;
+    geometry.xLast = 600;
+    geometry.zoom.spacing = 6;
+    geometry.panes.priceBottom = 200;
+    return geometry;
 }
+constexpr PriceScale Scale { 110, 90, 10 };
 
-TEST(LevelView, LevelsStrictlyInsideThePaneAreShown)
+TEST(LevelShown, StrictlyInsideThePricePane)
 {
-    const LevelView view { 100, 600, 0, 6, 110, 90, 10, 200 };
-    EXPECT_TRUE(view.ShowsLevel(109.9)); // y 2
-    EXPECT_FALSE(view.ShowsLevel(110.1)); // y 0
-    EXPECT_TRUE(view.ShowsLevel(90.2)); // y 199
-    EXPECT_FALSE(view.ShowsLevel(90.1)); // y 200
+    EXPECT_TRUE(LevelShown(Scale, 200, 109.9)); // y 2
+    EXPECT_FALSE(LevelShown(Scale, 200, 110.1)); // y 0
+    EXPECT_TRUE(LevelShown(Scale, 200, 90.2)); // y 199
+    EXPECT_FALSE(LevelShown(Scale, 200, 90.1)); // y 200
 }
-
-TEST(LevelView, AFlatRangeOrNoSpacingPlacesNothingOnThePane)
-{
-    LevelView view { 100, 600, 0, 0, 100, 100, std::numeric_limits<float>::infinity(), 200 };
-    EXPECT_EQ(view.ReferenceBar(), 100);
-    EXPECT_FALSE(view.ShowsLevel(100)); // inf · 0
-    EXPECT_FALSE(view.ShowsLevel(99));
-    EXPECT_LT(view.Y(101), 0);
-}
-
-// Bars 0 … 100 on x 0 … 600; prices 90 … 110 on y 201 … 1 (ten pixels a unit).
-constexpr LevelView View { 100, 600, 0, 6, 110, 90, 10, 200 };
 
 SorvikDay Day(int32_t first, int32_t last)
 {
@@ -85,7 +74,8 @@ protected:
 TEST_P(LevelHover, WithinOnePixelOfTheLine)
 {
     const HoverCase& c = GetParam();
-    const auto label = FindHoveredLevel(results, settings, DataKind::Intraday, View, c.x, c.y, "%.2f");
+    const auto label
+        = FindHoveredLevel(results, settings, DataKind::Intraday, Geometry(), Scale, c.x, c.y, "%.2f");
     if (!*c.label) {
         EXPECT_FALSE(label.has_value()) << label->text;
         return;
@@ -115,17 +105,20 @@ INSTANTIATE_TEST_SUITE_P(Method, LevelHover,
 
 TEST_F(LevelHover, NothingUnlessBothEndsOfTheRangeArePositive)
 {
-    LevelView view = View;
-    view.bottom = 0;
-    EXPECT_FALSE(FindHoveredLevel(results, settings, DataKind::Intraday, view, 400, 51, "%.2f").has_value());
+    PriceScale scale = Scale;
+    scale.bottom = 0;
+    EXPECT_FALSE(FindHoveredLevel(results, settings, DataKind::Intraday, Geometry(), scale, 400, 51, "%.2f")
+                     .has_value());
 }
 
 TEST_F(LevelHover, SwitchedOffLevelsAreNotFound)
 {
     settings[F::Chicago] = 0;
-    EXPECT_FALSE(FindHoveredLevel(results, settings, DataKind::Intraday, View, 400, 51, "%.2f").has_value());
+    EXPECT_FALSE(FindHoveredLevel(results, settings, DataKind::Intraday, Geometry(), Scale, 400, 51, "%.2f")
+                     .has_value());
     settings[F::R3] = 0;
-    EXPECT_FALSE(FindHoveredLevel(results, settings, DataKind::Intraday, View, 400, 41, "%.2f").has_value());
+    EXPECT_FALSE(FindHoveredLevel(results, settings, DataKind::Intraday, Geometry(), Scale, 400, 41, "%.2f")
+                     .has_value());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -142,10 +135,13 @@ void PrintTo(const Range& range, std::ostream* out)
 }
 
 Range Widen(const MethodResults& results, const SorvikSettings& settings, DataKind kind, int32_t referenceBar,
-    Range range)
+    Range before)
 {
-    WidenPriceRange(results, settings, kind, referenceBar, range.top, range.bottom);
-    return range;
+    PriceRange range;
+    range.top = before.top;
+    range.bottom = before.bottom;
+    WidenPriceRange(results, settings, kind, referenceBar, range);
+    return { range.top, range.bottom };
 }
 
 TEST(PriceRange, ZoneAboveEveryBarRaisesTheTop)

@@ -65,8 +65,8 @@ TEST_P(DeriZEntries, LongEntryWhenTheTickIndexFallsBelowMinusOneHundred)
     Tick("2024-03-05 11:00") = Bar(At("2024-03-05 11:00"), 50, c.tickLow, 50 - c.tickLow, 100);
     Tick("2024-03-05 14:00") = Bar(At("2024-03-05 14:00"), 50, -80, 230, 0); // above 225: an exit
     Find(Last());
-    // The zone opens once the tick index has 200 bars and lasts to the current bar.
-    EXPECT_EQ(zones, (std::vector<MethodZone> { { Index("2024-03-04 12:49"), Last(), 1 } }));
+    // The zone opens once the tick index has its 200-bar average (tick bar 200) and lasts to the current bar.
+    EXPECT_EQ(zones, (std::vector<MethodZone> { { Index("2024-03-04 12:50"), Last(), 1 } }));
     std::vector<DeriZMark> expected;
     if (c.entry)
         expected.push_back({ Index("2024-03-05 11:00"), 1, 1 });
@@ -89,7 +89,7 @@ TEST_F(DeriZSessions, FallingTickIndexTurnsTheZoneShortAndMarksShortEntries)
     const int32_t current = Index("2024-03-05 12:00");
     Find(current);
     EXPECT_EQ(zones,
-        (std::vector<MethodZone> { { Index("2024-03-04 12:49"), Index("2024-03-05 09:30"), 1 },
+        (std::vector<MethodZone> { { Index("2024-03-04 12:50"), Index("2024-03-05 09:30"), 1 },
             { Index("2024-03-05 09:31"), Index("2024-03-05 10:59"), 0 },
             { Index("2024-03-05 11:01"), current, 0 } }));
     EXPECT_EQ(marks, (std::vector<DeriZMark> { { Index("2024-03-05 10:00"), 0, 1 } }));
