@@ -1,5 +1,6 @@
 #include "core/method/method_overlay.h"
 
+#include "core/chart/revealed_bar.h"
 #include "core/data/price_series.h"
 #include "core/method/session_window.h"
 #include "core/method/sorvik_settings.h"
@@ -59,19 +60,44 @@ void MethodOverlay::Recompute(const PriceSeries& series, const MethodInputs& inp
     const int32_t current
         = std::clamp<int32_t>(series.current, 0, static_cast<int32_t>(series.bars.size()) - 1);
     const SorvikSettings& settings = series.methodSettings;
-    if (series.hasTime && AnyIntradaySwitch(settings)) {
-        calendar.Update(series.bars, current + 1);
-        RecomputeIntraday(series, inputs, current);
-    } else if (!series.hasTime && AnyDailySwitch(settings)) {
-        calendar.Update(series.bars, current + 1);
-        RecomputeDaily(series, current);
-    }
+    const bool intraday = series.hasTime && AnyIntradaySwitch(settings);
+    if (!intraday && (series.hasTime || !AnyDailySwitch(settings)))
+        return;
+    calendar.Update(series.bars, current + 1);
+    const std::vector<PriceBar>& bars = ShownBars(series, current);
+    if (intraday)
+        RecomputeIntraday(series, bars, inputs, current);
+    else
+        RecomputeDaily(series, bars, current);
 }
 
-void MethodOverlay::RecomputeIntraday(const PriceSeries& series, const MethodInputs& inputs, int32_t current)
+const std::vector<PriceBar>& MethodOverlay::ShownBars(const PriceSeries& series, int32_t current)
+{
+    if (series.revealedOpen == 0 && series.midDayPrice == 0)
+        return series.bars;
+    // The current bar is shown only in part (to its open, or to a mid-day price): the method sees
+    // no more of it than the user does.
+    shownBars.assign(series.bars.begin(), series.bars.begin() + current + 1);
+    shownBars.back() = RevealedBar(series);
+    return shownBars;
+}
+
+const std::vector<PriceBar>& MethodOverlay::ShownTicks(
+    const PriceSeries& series, int32_t count, DateValue now)
+{
+    if (series.revealedOpen == 0 && series.midDayPrice == 0)
+        return series.bars2;
+    // Of the tick index's bar at the current moment only its open is known as well.
+    shownTicks.assign(series.bars2.begin(), series.bars2.begin() + count);
+    for (auto tick = shownTicks.rbegin(); tick != shownTicks.rend() && tick->time == now; ++tick)
+        tick->high = tick->low = tick->close = tick->open;
+    return shownTicks;
+}
+
+void MethodOverlay::RecomputeIntraday(
+    const PriceSeries& series, const std::vector<PriceBar>& bars, const MethodInputs& inputs, int32_t current)
 {
     const SorvikSettings& s = series.methodSettings;
-    const std::vector<PriceBar>& bars = series.bars;
     const SessionWindow window = SessionWindow::From(s);
 
     const bool tickIndex = series.symbol2 == TickIndexSymbol && !series.bars2.empty();
@@ -115,29 +141,31 @@ void MethodOverlay::RecomputeIntraday(const PriceSeries& series, const MethodInp
 
     if (!deriZ && !rovarudaOn)
         return;
-    const int32_t ticks = TickBarsUpTo(series.bars2, bars[static_cast<size_t>(current)].time);
-    tickCalendar.Update(series.bars2, ticks);
-    PairTickIndex(bars, current, series.bars2, tickCalendar, pairing);
+    const DateValue now = bars[static_cast<size_t>(current)].time;
+    const int32_t count = TickBarsUpTo(series.bars2, now);
+    const std::vector<PriceBar>& ticks = ShownTicks(series, count, now);
+    tickCalendar.Update(ticks, count);
+    PairTickIndex(bars, current, ticks, tickCalendar, pairing);
     if (deriZ) {
-        FindDeriZ(bars, calendar, current, series.bars2, pairing, inputs.firstVisibleBar, results.zones,
+        FindDeriZ(bars, calendar, current, ticks, pairing, inputs.firstVisibleBar, results.zones,
             results.deriZMarks);
         sounds.AnnounceDeriZ(results.deriZMarks, current, HasOpenPosition(series));
         if (s.On(F::UltraStability)) {
-            FindDirUzavPairs(results.stabilityPoints, bars, series.bars2, pairing, results.dirUzavPairs);
+            FindDirUzavPairs(results.stabilityPoints, bars, ticks, pairing, results.dirUzavPairs);
             sounds.AnnounceDirUzav(results.dirUzavPairs, current);
         }
         return;
     }
-    FindRovaruda(bars, calendar, current, series.bars2, pairing, dayList.days, inputs.rovaruda, rovaruda);
+    FindRovaruda(bars, calendar, current, ticks, pairing, dayList.days, inputs.rovaruda, rovaruda);
     results.zones = rovaruda.zones;
     results.rovarudaMarks = rovaruda.marks;
     results.barColours = rovaruda.barColours;
 }
 
-void MethodOverlay::RecomputeDaily(const PriceSeries& series, int32_t current)
+void MethodOverlay::RecomputeDaily(
+    const PriceSeries& series, const std::vector<PriceBar>& bars, int32_t current)
 {
     const SorvikSettings& s = series.methodSettings;
-    const std::vector<PriceBar>& bars = series.bars;
     if (s.On(F::Position))
         FindPositionFlags(bars, current, results.position);
     if (s.On(F::DailyR3)) {

@@ -80,7 +80,9 @@ public:
 
     // Rebuilds every list from bars 0 … current of `series` with its method settings: the intraday
     // computations for data with times of day when an intraday switch is on, the daily ones for
-    // daily data when a daily switch is on; then plays the sounds due at the current bar.
+    // daily data when a daily switch is on; then plays the sounds due at the current bar. The
+    // current bar counts only as far as it is shown (see RevealedBar), and so does the tick
+    // index's bar of the same moment.
     void Recompute(const PriceSeries& series, const MethodInputs& inputs);
     // Forgets the bars and the announced sounds: call when the series is replaced.
     void Reset();
@@ -89,8 +91,11 @@ public:
     MethodSounds& Sounds() { return sounds; }
 
 private:
-    void RecomputeIntraday(const PriceSeries& series, const MethodInputs& inputs, int32_t current);
-    void RecomputeDaily(const PriceSeries& series, int32_t current);
+    const std::vector<PriceBar>& ShownBars(const PriceSeries& series, int32_t current);
+    const std::vector<PriceBar>& ShownTicks(const PriceSeries& series, int32_t count, DateValue now);
+    void RecomputeIntraday(const PriceSeries& series, const std::vector<PriceBar>& bars,
+        const MethodInputs& inputs, int32_t current);
+    void RecomputeDaily(const PriceSeries& series, const std::vector<PriceBar>& bars, int32_t current);
 
     MethodResults results;
     MethodSounds sounds;
@@ -100,6 +105,8 @@ private:
     TickIndexPairing pairing;
     RovarudaResult rovaruda;
     std::vector<PivotPeriod> sessions;
+    std::vector<PriceBar> shownBars; // bars 0 … current while the current bar is shown in part
+    std::vector<PriceBar> shownTicks;
 };
 
 } // namespace tickvane

@@ -1,5 +1,6 @@
 #include "core/method/stop_suggestions.h"
 
+#include "core/chart/revealed_bar.h"
 #include "core/data/price_series.h"
 #include "core/method/sorvik_settings.h"
 #include "core/trading/account_queries.h"
@@ -20,7 +21,7 @@ std::optional<StopSuggestion> SuggestWeeklyStops(const MethodResults& results, c
     const double w = pivot.w;
     if (w == 0 || !std::isfinite(w))
         return std::nullopt;
-    const double c = series.CurrentBar().close;
+    const double c = RevealedBar(series).close; // the close as far as it is shown
     const double s = 0.2 * w;
     const double direction = c >= p ? 1 : -1;
     const auto distance = [&](double k) {
@@ -57,9 +58,9 @@ std::optional<StopSuggestion> SuggestVeruziStops(const MethodResults& results, c
         return std::nullopt;
     if (results.veruziMarks.empty())
         return StopSuggestion {};
-    const PriceBar& current = series.CurrentBar();
-    const bool atOpen = series.phase == -1 || series.revealedOpen != 0;
-    const double p = atOpen ? current.open : current.close;
+    // The current bar as far as it is shown: its open alone while trading at the open.
+    const PriceBar current = RevealedBar(series);
+    const double p = current.close;
     const SignalMark& mark = results.veruziMarks.back();
     if (mark.bar < 0 || static_cast<size_t>(mark.bar) >= series.bars.size())
         return std::nullopt; // marks of another series

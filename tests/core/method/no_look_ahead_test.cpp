@@ -13,9 +13,17 @@ using F = SorvikSettings::Field;
 
 // Changes every bar after `current` — prices and times, keeping the series ascending — and every
 // tick-index bar after the current bar's moment. The new bars reach far beyond every price seen, so
-// that any comparison with them comes out differently.
+// that any comparison with them comes out differently. While the current bar is shown only to its
+// open, the rest of it (and of the tick index's bar of that moment) changes too.
 void RewriteTheFuture(PriceSeries& series, unsigned seed)
 {
+    if (series.revealedOpen != 0) {
+        PriceBar& bar = series.bars[static_cast<size_t>(series.current)];
+        bar = test::Bar(bar.time, bar.open, -1e6, 1e6, 777);
+        for (PriceBar& tick : series.bars2)
+            if (tick.time == bar.time)
+                tick = test::Bar(tick.time, tick.open, -1e6, 1e6, -777);
+    }
     std::mt19937 random(seed);
     std::uniform_real_distribution<double> price(-1000, 1000);
     std::uniform_int_distribution<int> gap(1, 5000);
@@ -35,11 +43,14 @@ void RewriteTheFuture(PriceSeries& series, unsigned seed)
     scramble(series.bars2, tick);
 }
 
+enum class Shown { Whole, OpenOnly };
+
 struct LookAheadCase {
     const char* name;
     bool intraday;
     std::vector<F> switches;
     std::vector<const char*> steps; // intraday: local moments; daily: bar numbers
+    Shown current = Shown::Whole; // how much of the current bar is shown
 };
 
 class NoLookAhead : public test::NewYorkTime, public testing::WithParamInterface<LookAheadCase> {
@@ -91,6 +102,8 @@ TEST_P(NoLookAhead, ListsAtABarDoNotDependOnTheBarsAfterIt)
         ASSERT_GE(step, 0);
         Load();
         series.current = step;
+        if (GetParam().current == Shown::OpenOnly)
+            series.revealedOpen = series.bars[static_cast<size_t>(step)].open;
         test::RecordingSoundPlayer player;
         MethodOverlay overlay(&player);
         overlay.Recompute(series, inputs);
@@ -160,7 +173,10 @@ INSTANTIATE_TEST_SUITE_P(Method, NoLookAhead,
                             "2024-03-13 15:56" } },
         LookAheadCase { "IntradayWithRovaruda", true, WithRovaruda(),
             { "2024-03-08 11:11", "2024-03-12 09:40", "2024-03-13 15:56" } },
-        LookAheadCase { "Daily", false, Daily, { "25", "700", "1200", "1498" } }),
+        LookAheadCase { "IntradayAtTheOpen", true, Intraday, { "2024-03-12 15:55", "2024-03-13 10:12" },
+            Shown::OpenOnly },
+        LookAheadCase { "Daily", false, Daily, { "25", "700", "1200", "1498" } },
+        LookAheadCase { "DailyAtTheOpen", false, Daily, { "700", "1498" }, Shown::OpenOnly }),
     test::CaseName<LookAheadCase>);
 
 } // namespace

@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(Daily, VeruziStops,
     testing::Values(VeruziStopCase { "NoMarks", -1, false, false, { -1, -1, -1 } },
         VeruziStopCase { "LongMarkUnderThePrice", KlAlert, false, false, { 1, 88, -1 } },
         VeruziStopCase { "WhileTheTradeIsOpenTheMarkBar", KlAlert, true, false, { 1, 95, -1 } },
-        VeruziStopCase { "AtTheOpenThePriceIsTheOpen", KlAlert, false, true, { 0, 110, -1 } },
+        VeruziStopCase { "AtTheOpenTheBarIsItsOpenAlone", KlAlert, false, true, { 0, 90, -1 } },
         VeruziStopCase { "ShortMarkAboveThePrice", KsAlert, false, false, { 0, 110, -1 } }),
     test::CaseName<VeruziStopCase>);
 
