@@ -1,13 +1,17 @@
 // tickvane-cli indicators FILE --start DATE [--steps N] [--set Name=Value]…: loads a price file,
 // begins a session at the start bar, presses Next N times and prints the chart's indicator lists
-// as they stand then, as one JSON object.
+// as they stand then, as one JSON object; with a method switch set ("Sorvik-Chicago=1"), the
+// method overlay's records as well, under "method".
 
 #include "cli/commands.h"
 #include "cli/json_values.h"
+#include "cli/method_json.h"
 #include "cli/price_loading.h"
 #include "cli/replay_options.h"
 #include "cli/scratch_folder.h"
 #include "core/chart/chart_indicator_source.h"
+#include "core/method/method_overlay.h"
+#include "core/method/sorvik_settings.h"
 #include "core/platform/registry_store.h"
 #include "core/trading/session_clock.h"
 #include "core/trading/settings_store.h"
@@ -116,7 +120,8 @@ std::variant<IndicatorOptions, std::string> ReadOptions(Arguments args)
     return options;
 }
 
-// A session over settings of its own (never the user's) with the chart's indicators.
+// A session over settings of its own (never the user's) with the chart's indicators and, right
+// after them, the method overlay, computed in full (no view).
 struct IndicatorSession {
     explicit IndicatorSession(const std::filesystem::path& scratch)
         : registry(scratch / RegistryStore::UserFileName)
@@ -125,6 +130,9 @@ struct IndicatorSession {
         , source(settings, indicators)
     {
         session.SetIndicators(&source);
+        indicators.SetOverlayRecompute([this](const PriceSeries& series) {
+            overlay.Recompute(series, { settings.skipAfterHours != 0, settings.rovaruda, 0 });
+        });
     }
 
     CollectingUiHost host;
@@ -133,6 +141,7 @@ struct IndicatorSession {
     TradingSession session;
     ChartIndicators indicators;
     ChartIndicatorSource source;
+    MethodOverlay overlay;
 };
 
 } // namespace
@@ -170,7 +179,10 @@ int RunIndicators(Arguments args)
         run->session.Step();
         run->host.RunPosted();
     }
-    PrintJson(ResultsJson(run->indicators.Results(), series.current));
+    nlohmann::json out = ResultsJson(run->indicators.Results(), series.current);
+    if (AnyIntradaySwitch(series.methodSettings) || AnyDailySwitch(series.methodSettings))
+        out["method"] = MethodJson(run->overlay.Results());
+    PrintJson(out);
     return 0;
 }
 
