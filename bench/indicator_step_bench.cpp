@@ -5,20 +5,26 @@
 // chart does it (averages and bands only where a 1,200-pixel chart at zoom 2 can show them) and
 // the way tickvane-cli does it (everything). A step extends the lists held from the step before;
 // the *FromBarZero cases measure the computation from bar 0 that a new series or another setting
-// costs.
+// costs. The *WithMethod cases add the method overlay as the chart runs it after the indicators,
+// with every intraday switch on (the tick index loaded as second instrument, so DeriZ and DirUzav
+// run too) or every daily switch on; it rebuilds its lists from bar 0 at every step.
 
 #include "core/chart/chart_geometry.h"
 #include "core/chart/chart_indicators.h"
 #include "core/data/price_file_loader.h"
 #include "core/data/price_text.h"
+#include "core/method/method_overlay.h"
+#include "core/method/sorvik_settings.h"
 #include "price_file_generator.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <random>
 
 namespace tickvane::bench {
 namespace {
@@ -54,6 +60,53 @@ const StepSeries& DailySeries()
         if (!ParsePriceText(MakeDailyText(6'000), s.series->bars, nullptr, nullptr))
             std::abort();
         s.firstStep = 6'000 - StepsPerRound - 1;
+        return s;
+    }();
+    return daily;
+}
+
+// The minute series again, with a tick index ("TICK.Z", a random walk between -600 and 600) at
+// its bar times as second instrument and every intraday method switch on.
+const StepSeries& MinuteSeriesWithMethod()
+{
+    static const StepSeries minute = [] {
+        StepSeries s;
+        const PriceSeries& plain = *MinuteSeries().series;
+        s.series->bars = plain.bars;
+        s.series->hasTime = true;
+        s.series->symbol2 = TickIndexSymbol;
+        std::mt19937 random(77);
+        std::uniform_real_distribution<double> move(-40, 40);
+        double value = 0;
+        for (const PriceBar& bar : plain.bars) {
+            const double open = value;
+            value = std::clamp(value + move(random), -600.0, 600.0);
+            const double wick = std::abs(move(random));
+            s.series->bars2.push_back(
+                { bar.time, static_cast<float>(open), static_cast<float>(std::min(open, value) - wick),
+                    static_cast<float>(std::max(open, value) + wick), static_cast<float>(value), 0 });
+        }
+        using F = SorvikSettings::Field;
+        for (F field : { F::Chicago, F::Opening, F::WP20, F::R3, F::EDS, F::ORC, F::WMD, F::VeruziIntra,
+                 F::Wall, F::Zone, F::PowerPlay, F::UltraStability, F::DeriZ })
+            s.series->methodSettings[field] = 1;
+        s.firstStep = MinuteSeries().firstStep;
+        return s;
+    }();
+    return minute;
+}
+
+// The daily series again with every daily method switch on.
+const StepSeries& DailySeriesWithMethod()
+{
+    static const StepSeries daily = [] {
+        StepSeries s;
+        s.series->bars = DailySeries().series->bars;
+        using F = SorvikSettings::Field;
+        for (F field :
+            { F::Position, F::YOR, F::MP20, F::YP20, F::DailyR3, F::Veruzi, F::SwitchBlade, F::MacAttack })
+            s.series->methodSettings[field] = 1;
+        s.firstStep = DailySeries().firstStep;
         return s;
     }();
     return daily;
@@ -98,11 +151,28 @@ std::optional<ViewLimits> ViewAt(const PriceSeries& series, Limit limit)
     return ChartGeometry::Compute(inputs).Limits();
 }
 
+// The method overlay run after the indicators, as the chart wires it; its DeriZ scan starts 200
+// bars before the leftmost bar in view.
+void AddMethod(ChartIndicators& indicators, MethodOverlay& overlay)
+{
+    indicators.SetOverlayRecompute([&overlay](const PriceSeries& series) {
+        const std::optional<ViewLimits> view = ViewAt(series, Limit::ChartView);
+        MethodInputs inputs;
+        inputs.skipAfterHours = true;
+        inputs.firstVisibleBar
+            = std::max(0, series.current - (view->xLast + view->scrollOffset) / view->barSpacing);
+        overlay.Recompute(series, inputs);
+    });
+}
+
 void Step(benchmark::State& state, const StepSeries& source, Limit limit)
 {
     PriceSeries& series = *source.series;
     const IndicatorSettings settings = EveryIndicator();
     ChartIndicators indicators;
+    MethodOverlay overlay;
+    if (AnyIntradaySwitch(series.methodSettings) || AnyDailySwitch(series.methodSettings))
+        AddMethod(indicators, overlay);
     series.current = source.firstStep;
     indicators.RecalculateIndicators(series, settings, ViewAt(series, limit));
     for (auto _ : state) {
@@ -151,6 +221,14 @@ void DailyStepEverything(benchmark::State& state)
 {
     Step(state, DailySeries(), Limit::Everything);
 }
+void MinuteStepChartWithMethod(benchmark::State& state)
+{
+    Step(state, MinuteSeriesWithMethod(), Limit::ChartView);
+}
+void DailyStepChartWithMethod(benchmark::State& state)
+{
+    Step(state, DailySeriesWithMethod(), Limit::ChartView);
+}
 void MinuteFromBarZeroChart(benchmark::State& state)
 {
     FromBarZero(state, MinuteSeries(), Limit::ChartView);
@@ -184,6 +262,15 @@ BENCHMARK(tickvane::bench::DailyStepChart)
     ->Repetitions(9)
     ->ReportAggregatesOnly();
 BENCHMARK(tickvane::bench::DailyStepEverything)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly();
+
+BENCHMARK(tickvane::bench::MinuteStepChartWithMethod)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly();
+BENCHMARK(tickvane::bench::DailyStepChartWithMethod)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly();
