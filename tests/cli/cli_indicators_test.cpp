@@ -4,7 +4,6 @@
 #include "core/data/price_text.h"
 #include "support/temp_dir.h"
 
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -19,6 +18,7 @@ namespace {
 using nlohmann::json;
 using test::CliRun;
 using test::RunCli;
+using test::ShortestNumber;
 using test::TempDir;
 
 const std::string Fixture = TICKVANE_FIXTURES "/indicators/daily_prices.csv";
@@ -41,14 +41,6 @@ std::set<std::string> Keys(const json& object)
     return keys;
 }
 
-// A float as its shortest decimal text reads.
-json Number(float value)
-{
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof(text), value);
-    return json::parse(std::string(text, result.ptr));
-}
-
 // The counted entries as the command prints them: shortest float texts, null without a value.
 json Expected(const IndicatorList& list)
 {
@@ -58,7 +50,7 @@ json Expected(const IndicatorList& list)
             values.push_back(nullptr);
             continue;
         }
-        values.push_back(Number(point.value));
+        values.push_back(ShortestNumber(point.value));
     }
     return values;
 }
@@ -119,7 +111,7 @@ TEST(CliIndicators, PrintsEveryListOfTheCoreByName)
     EXPECT_TRUE(run.out["rsi"][0].is_null()) << "bar 0 has no RSI";
     ASSERT_EQ(run.out["swings"].size(), r.swings.size());
     EXPECT_EQ(run.out["swings"][0],
-        json({ { "price", Number(r.swings[0].price) }, { "isHigh", r.swings[0].isHigh },
+        json({ { "price", ShortestNumber(r.swings[0].price) }, { "isHigh", r.swings[0].isHigh },
             { "bar", r.swings[0].bar } }));
 }
 

@@ -5,7 +5,6 @@
 #include "core/method/sorvik_settings.h"
 #include "support/temp_dir.h"
 
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -19,16 +18,9 @@ namespace {
 using nlohmann::json;
 using test::CliRun;
 using test::RunCli;
+using test::ShortestNumber;
 using test::TempDir;
 using F = SorvikSettings::Field;
-
-// A float as its shortest decimal text reads, as the command prints prices.
-json Number(float value)
-{
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof(text), value);
-    return json::parse(std::string(text, result.ptr));
-}
 
 // Three weekdays of one-minute bars, each with a few quarter-hour bars before its session.
 std::string IntradayText()
@@ -99,11 +91,11 @@ TEST(CliMethod, IntradayRecordsUnderMethod)
         EXPECT_EQ(printed["firstIndex"], day.firstIndex);
         EXPECT_EQ(printed["lastIndex"], day.lastIndex);
         EXPECT_EQ(printed["orbEndIndex"], day.orbEndIndex);
-        EXPECT_EQ(printed["pdsh"], Number(day.pdsh));
-        EXPECT_EQ(printed["pdsc"], Number(day.pdsc));
-        EXPECT_EQ(printed["orbh"], Number(day.orbh));
-        EXPECT_EQ(printed["onl"], Number(day.onl));
-        EXPECT_EQ(printed["sessionHigh"], Number(day.sessionHigh));
+        EXPECT_EQ(printed["pdsh"], ShortestNumber(day.pdsh));
+        EXPECT_EQ(printed["pdsc"], ShortestNumber(day.pdsc));
+        EXPECT_EQ(printed["orbh"], ShortestNumber(day.orbh));
+        EXPECT_EQ(printed["onl"], ShortestNumber(day.onl));
+        EXPECT_EQ(printed["sessionHigh"], ShortestNumber(day.sessionHigh));
         EXPECT_EQ(printed["attacks"].size(), day.attacks.size());
     }
     EXPECT_EQ(method["days"][0]["dayStart"], "2024-03-04 09:30:00");

@@ -2,6 +2,7 @@
 
 #include "support/run_process.h"
 
+#include <charconv>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -29,6 +30,14 @@ inline CliRun RunCli(const std::vector<std::string>& args)
     if (!result.out.empty())
         run.out = nlohmann::json::parse(result.out, nullptr, false);
     return run;
+}
+
+// A float as its shortest decimal text reads, as the commands print prices.
+inline nlohmann::json ShortestNumber(float value)
+{
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof(text), value);
+    return nlohmann::json::parse(std::string(text, result.ptr));
 }
 
 } // namespace tickvane::test
