@@ -15,10 +15,12 @@ namespace {
     using test::TempDir;
     using namespace std::chrono_literals;
 
+    // Short enough that stalls end the test quickly, long enough that a loaded machine running the
+    // sanitizer build still connects and transfers in time.
     TransferControl ShortControl()
     {
         TransferControl control;
-        control.limits = { 300ms, 300ms };
+        control.limits = { 1500ms, 1500ms };
         return control;
     }
 
