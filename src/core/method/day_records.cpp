@@ -144,12 +144,14 @@ private:
 
     void HighsAndLows(int32_t i, const BarTime& when, const PriceBar& bar)
     {
-        const bool notAfterPreClose = when.MinuteOfDay() <= preClose;
+        // Only highs and lows made before the pre-close moment count for it, not one made by the
+        // pre-close bar itself.
+        const bool beforePreClose = when.MinuteOfDay() < preClose;
         if (!state.haveHigh || bar.high > day.sessionHigh) {
             day.sessionHigh = bar.high;
             state.highTime = bar.time;
             state.highArmed = state.haveHigh = true;
-            if (notAfterPreClose)
+            if (beforePreClose)
                 day.preCloseHigh = bar.high;
         } else if (state.highArmed && static_cast<int64_t>(bar.time) >= state.highTime + attackSeconds) {
             day.attacks.push_back({ i, day.sessionHigh });
@@ -159,7 +161,7 @@ private:
             day.sessionLow = bar.low;
             state.lowTime = bar.time;
             state.lowArmed = state.haveLow = true;
-            if (notAfterPreClose)
+            if (beforePreClose)
                 day.preCloseLow = bar.low;
         } else if (state.lowArmed && static_cast<int64_t>(bar.time) >= state.lowTime + attackSeconds) {
             day.attacks.push_back({ i, day.sessionLow });

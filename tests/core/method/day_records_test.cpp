@@ -154,6 +154,19 @@ TEST_F(DayRecordsTwoSessions, TheSecondTakesThePreviousSessionAndTheNightBetween
     EXPECT_FLOAT_EQ(second.zl, 90 + 30 * 0.15);
 }
 
+TEST_F(DayRecordsTwoSessions, APreCloseBarsOwnNewHighOrLowIsNotAPreCloseValue)
+{
+    BarAt(bars, "2024-03-04 15:54").low = 89; // before the moment: counts
+    BarAt(bars, "2024-03-04 15:55").high = 115; // the pre-close bar itself: does not
+    BarAt(bars, "2024-03-04 15:55").low = 85;
+    const SorvikDay first = Build(bars, Last(bars)).days[0];
+    EXPECT_EQ(first.preCloseIndex, IndexAt(bars, "2024-03-04 15:55"));
+    EXPECT_EQ(first.preCloseHigh, 110);
+    EXPECT_EQ(first.preCloseLow, 89);
+    EXPECT_EQ(first.sessionHigh, 120);
+    EXPECT_EQ(first.sessionLow, 85);
+}
+
 TEST_F(DayRecordsTwoSessions, TheRunningSessionHasNoPreCloseBarUntilItsMoment)
 {
     struct Step {
