@@ -29,14 +29,16 @@ void MethodSounds::AnnounceDeriZ(const std::vector<DeriZMark>& marks, int32_t cu
         else
             lastExit = std::max(lastExit, mark.bar);
     }
-    if (lastEntry >= 0 && lastEntry == current && lastEntry != deriZAnnounced) {
-        Play(DeriZEntryFile);
-        deriZAnnounced = lastEntry;
-    }
+    // Both cues are judged against the bar announced before this recomputation: an entry and an
+    // exit on the same bar with a trade open play both sounds.
+    const bool entryDue = lastEntry >= 0 && lastEntry == current && lastEntry != deriZAnnounced;
     // The exit cue is remembered by itself as well: the chart recomputes on every scroll and
     // resize, and the same bar must not sound again each time.
-    if (lastExit >= 0 && lastExit == current && tradeOpen && current != deriZAnnounced
-        && current != deriZExitAnnounced) {
+    const bool exitDue = lastExit >= 0 && lastExit == current && tradeOpen && current != deriZAnnounced
+        && current != deriZExitAnnounced;
+    if (entryDue)
+        Play(DeriZEntryFile);
+    if (exitDue) {
         Play(DeriZExitFile);
         deriZExitAnnounced = current;
     }

@@ -172,6 +172,18 @@ TEST_F(DeriZOverlay, ExitSoundOnlyWhileATradeIsOpenAndOncePerBar)
     EXPECT_EQ(player.played, std::vector<std::string> { "DeriZExit.wav" }) << "the trade is closed";
 }
 
+TEST_F(DeriZOverlay, AnEntryAndAnExitOnOneBarWithATradeOpenPlayBoth)
+{
+    // Low below -100 and high above the exit line 225, typical price still 50.
+    Tick("2024-03-05 11:00") = Bar(At("2024-03-05 11:00"), 50, -100.5, 250.5, 0);
+    series.bars2 = ticks;
+    series.trades.push_back({ bars[0].time, 0, 1, 1, 100, 0, 10, 0 });
+    StepTo("2024-03-05 11:00");
+    EXPECT_EQ(player.played, (std::vector<std::string> { "DeriZEntry.wav", "DeriZExit.wav" }));
+    overlay.Recompute(series, {});
+    EXPECT_EQ(player.played.size(), 2u) << "neither again for the same bar";
+}
+
 TEST_F(DeriZOverlay, NothingWithoutTheTickIndexAsSecondInstrument)
 {
     series.methodSettings[SorvikSettings::UltraStability] = 1;
