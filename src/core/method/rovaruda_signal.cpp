@@ -96,10 +96,9 @@ void FindRovaruda(const std::vector<PriceBar>& bars, const BarCalendar& calendar
         hint = r;
         if (when.MinuteOfDay() >= 9 * 60 && when.MinuteOfDay() <= 9 * 60 + 44)
             continue;
+        // Without a ten-minute range ORBL and ORBH are -1: no high lies below it, and every bar with
+        // a positive low lies above it.
         const SorvikDay& day = days[static_cast<size_t>(r)];
-        // Without a ten-minute range there is nothing to measure the bar against.
-        if (day.orbh == -1 && day.orbl == -1)
-            continue;
 
         const int32_t ago = std::clamp(parameters.minutesAgo, 0, k);
         const double s = S(k);

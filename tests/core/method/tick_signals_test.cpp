@@ -341,6 +341,23 @@ TEST_F(Rovaruda, ZoneColoursAndMarksBelowTheTenMinuteRange)
     EXPECT_EQ(result.barColours[static_cast<size_t>(Index("2024-03-07 11:30"))], -1);
 }
 
+TEST_F(Rovaruda, WithoutATenMinuteRangeEveryPositiveLowLiesAboveIt)
+{
+    // The fourth session starts at 9:45: no bar of its first ten minutes, so ORBH and ORBL are -1.
+    const size_t start = static_cast<size_t>(Index("2024-03-07 09:30"));
+    bars.erase(bars.begin() + static_cast<std::ptrdiff_t>(start),
+        bars.begin() + static_cast<std::ptrdiff_t>(Index("2024-03-07 09:45")));
+    ticks.erase(ticks.begin() + static_cast<std::ptrdiff_t>(start),
+        ticks.begin() + static_cast<std::ptrdiff_t>(start + 15));
+    for (size_t t = static_cast<size_t>(Index("2024-03-07 10:00")); t < ticks.size(); ++t)
+        ticks[t] = Bar(ticks[t].time, 150, 140, 160, 150); // S climbs above 100
+    const RovarudaResult result = Run(static_cast<int32_t>(bars.size()) - 1, {});
+    ASSERT_FALSE(result.zones.empty());
+    EXPECT_EQ(result.zones.back().side, 1) << "a long zone: the lows lie above ORBH";
+    EXPECT_GE(result.zones.back().firstIndex, Index("2024-03-07 10:00"));
+    EXPECT_EQ(result.zones.back().lastIndex, static_cast<int32_t>(bars.size()) - 1);
+}
+
 TEST_F(Rovaruda, NothingBeforeAThousandTickBars)
 {
     const int32_t current = Index("2024-03-06 16:00"); // 1,173 bars, but …
