@@ -31,8 +31,8 @@ void FindHalfYearRanges(const std::vector<PriceBar>& bars, const BarCalendar& ca
         if (open && taken < 10) {
             range.high = std::max(range.high, bar.high);
             range.low = std::min(range.low, bar.low);
-            range.lastIndex = i;
-            ++taken;
+            if (++taken == 10)
+                range.lastIndex = i;
         }
     }
     if (range.high > 0)

@@ -13,7 +13,7 @@ struct HalfYearRange {
     float high = -1;
     float low = -1;
     int32_t firstIndex = -1;
-    int32_t lastIndex = -1; // the last bar taken in so far; the tenth after the first at most
+    int32_t lastIndex = -1; // the tenth bar after the first; the first itself until that bar is seen
     bool operator==(const HalfYearRange&) const = default;
 };
 

@@ -47,10 +47,21 @@ TEST_F(DailySignals, HalfYearOpeningRangeTakesTheFirstBarAndTheTenAfterIt)
     FindHalfYearRanges(bars, test::CalendarOf(bars), Last(), ranges);
     EXPECT_EQ(ranges,
         (std::vector<HalfYearRange> { { 111, 89, Index("2024-01-01"), Index("2024-01-11") },
-            { 205, 185, Index("2024-07-01"), Index("2024-07-02") } }));
+            { 205, 185, Index("2024-07-01"), Index("2024-07-01") } }))
+        << "July has no tenth bar yet";
 
+    // The last index is set by the tenth bar after the first; until then the range ends at its first.
+    for (const auto& [current, last] : { std::pair { "2024-01-05", "2024-01-01" },
+             std::pair { "2024-01-10", "2024-01-01" }, std::pair { "2024-01-11", "2024-01-11" } }) {
+        FindHalfYearRanges(bars, test::CalendarOf(bars), Index(current), ranges);
+        ASSERT_EQ(ranges.size(), 1u) << current;
+        EXPECT_EQ(ranges[0].firstIndex, Index("2024-01-01")) << current;
+        EXPECT_EQ(ranges[0].lastIndex, Index(last)) << current;
+    }
+    EXPECT_EQ(ranges[0].high, 111);
     FindHalfYearRanges(bars, test::CalendarOf(bars), Index("2024-01-05"), ranges);
-    EXPECT_EQ(ranges, (std::vector<HalfYearRange> { { 105, 95, Index("2024-01-01"), Index("2024-01-05") } }));
+    EXPECT_EQ(ranges[0].high, 105) << "the high and low follow every bar up to the tenth";
+    EXPECT_EQ(ranges[0].low, 95);
 }
 
 TEST_F(DailySignals, VeruziMarksAfterTheFirstWeek)
