@@ -8,7 +8,7 @@ void Smooth(std::span<const Value> input, int32_t period, IndicatorList& out, Re
     float (*valueOf)(const Value&))
 {
     const auto count = static_cast<int32_t>(input.size());
-    if (period <= 0 || count < 3) {
+    if (period <= 0 || count < 1) {
         out.MakeEmpty();
         return;
     }
@@ -38,15 +38,25 @@ void ExponentialAverageOfCloses(
     Smooth<float>(closes, period, out, reuse, [](const float& close) { return close; });
 }
 
+// The smoothed lists need at least three entries; the average of closes only needs c ≥ n. A period
+// of 0 (a signal or %D period left at 0) switches the smoothing off rather than smoothing with α = 2.
 void ExponentialAverageOfList(
     std::span<const IndicatorPoint> input, int32_t period, IndicatorList& out, Reuse reuse)
 {
+    if (input.size() < 3) {
+        out.MakeEmpty();
+        return;
+    }
     Smooth<IndicatorPoint>(
         input, period, out, reuse, [](const IndicatorPoint& point) { return point.value; });
 }
 
 void ExponentialAverageOfList(std::span<const float> input, int32_t period, IndicatorList& out, Reuse reuse)
 {
+    if (input.size() < 3) {
+        out.MakeEmpty();
+        return;
+    }
     Smooth<float>(input, period, out, reuse, [](const float& value) { return value; });
 }
 
