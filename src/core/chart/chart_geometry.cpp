@@ -1,6 +1,7 @@
 #include "core/chart/chart_geometry.h"
 
 #include "core/chart/indicator_settings.h"
+#include "core/chart/revealed_bar.h"
 #include "core/data/price_series.h"
 
 #include <algorithm>
@@ -89,8 +90,14 @@ int32_t AxisWidthFor(const PriceSeries& series)
 {
     float highest = 0;
     const auto seen = std::min<int64_t>(static_cast<int64_t>(series.current) + 1, std::ssize(series.bars));
-    for (int64_t b = 0; b < seen; ++b)
+    if (seen <= 0)
+        return AxisWidth(series.PriceDecimals(), highest);
+    // The current bar counts only as far as it is shown.
+    for (int64_t b = 0; b + 1 < seen; ++b)
         highest = std::max(highest, series.bars[static_cast<size_t>(b)].close);
+    const bool currentShown = seen == static_cast<int64_t>(series.current) + 1;
+    const PriceBar shown = currentShown ? RevealedBar(series) : series.bars[static_cast<size_t>(seen - 1)];
+    highest = std::max(highest, shown.close);
     return AxisWidth(series.PriceDecimals(), highest);
 }
 

@@ -270,6 +270,17 @@ TEST(AxisWidth, WidensForDecimalsAndFourDigitPrices)
     EXPECT_EQ(AxisWidthFor(series), 60);
     series.decimals = 3;
     EXPECT_EQ(AxisWidthFor(series), 70);
+
+    // Of the current bar only what is shown counts: its open, or the day's price so far.
+    series.decimals = 2;
+    series.bars[2] = { 2, 990, 990, 1010, 1010, 0 };
+    series.revealedOpen = 990;
+    EXPECT_EQ(AxisWidthFor(series), 50);
+    series.revealedOpen = 0;
+    series.midDayPrice = 995;
+    EXPECT_EQ(AxisWidthFor(series), 50);
+    series.midDayPrice = 1005;
+    EXPECT_EQ(AxisWidthFor(series), 60);
 }
 
 TEST(RoundToPixel, HalfAwayFromZero)
