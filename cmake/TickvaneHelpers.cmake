@@ -38,6 +38,8 @@ function(tickvane_add_widget_test folder)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/gui/${folder}/*_test.cpp")
   set(name gui_${folder}_test)
   add_executable(${name} ${sources})
+  # Test helpers may be QObjects with slots of their own.
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
   target_link_libraries(${name} PRIVATE tickvane_gui tickvane_core tickvane_test_support
     Qt6::Test GTest::gmock GTest::gtest_main)
   tickvane_warnings(${name})

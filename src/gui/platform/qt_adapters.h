@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/trading/trade_buttons.h"
+#include "core/util/dates.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+namespace tickvane {
+
+// Every conversion between the core's types and Qt's lives here, so QString and QColor stop at
+// the widgets and the core never sees them.
+
+inline QString ToQString(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+inline std::string ToStdString(const QString& text)
+{
+    return text.toStdString();
+}
+
+inline QColor ToQColor(ButtonColour colour)
+{
+    return QColor(colour.red, colour.green, colour.blue);
+}
+
+inline ButtonColour ToButtonColour(const QColor& colour)
+{
+    return ButtonColour { static_cast<uint8_t>(colour.red()), static_cast<uint8_t>(colour.green()),
+        static_cast<uint8_t>(colour.blue()) };
+}
+
+// Bar times are seconds since 1970 in local time; 0 means no date.
+inline QDateTime ToQDateTime(DateValue date)
+{
+    if (date == 0)
+        return {};
+    return QDateTime::fromSecsSinceEpoch(date);
+}
+
+inline DateValue ToDateValue(const QDateTime& time)
+{
+    if (!time.isValid())
+        return 0;
+    return static_cast<DateValue>(time.toSecsSinceEpoch());
+}
+
+} // namespace tickvane
