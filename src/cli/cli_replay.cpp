@@ -10,9 +10,11 @@
 #include "cli/replay_script.h"
 #include "cli/scratch_folder.h"
 #include "core/chart/chart_indicator_source.h"
+#include "core/method/method_overlay.h"
 #include "core/platform/registry_store.h"
 #include "core/trading/session_clock.h"
 #include "core/trading/settings_store.h"
+#include "core/trading/suggested_exit.h"
 #include "core/trading/trade_commands.h"
 #include "core/trading/trade_points.h"
 #include "core/util/data_folder.h"
@@ -28,7 +30,7 @@ namespace tickvane::cli {
 namespace {
 
 // One replayed session: the settings over a scratch registry, the session clock, the chart's
-// indicators.
+// indicators and the method overlay, whose suggested exit Buy and Short take as their close point.
 class Replay {
 public:
     Replay(const ReplayOptions& options, const std::filesystem::path& scratch)
@@ -39,6 +41,10 @@ public:
         , averages(settings, indicators)
     {
         session.SetIndicators(&averages);
+        indicators.SetOverlayRecompute([this](const PriceSeries& series) {
+            overlay.Recompute(series, { settings.skipAfterHours != 0, settings.rovaruda, 0 });
+        });
+        ConnectSuggestedExit(session.Account(), overlay);
         session.hooks.logAction = [this](const std::string& line) { logged.push_back(line); };
     }
 
@@ -61,6 +67,7 @@ private:
     TradingSession session;
     ChartIndicators indicators;
     ChartIndicatorSource averages;
+    MethodOverlay overlay;
     std::vector<std::string> logged;
     size_t messagesSeen = 0;
     bool finished = false;

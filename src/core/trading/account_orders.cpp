@@ -49,12 +49,19 @@ int32_t TradingAccount::ContractsToBuy()
         return -1;
     };
     if (series.isForex) {
+        if (!(settings.forexLeverage > 0))
+            return refuse(NoForexLeverage);
         const double needed = settings.numForex / settings.forexLeverage;
         if (series.cash >= needed)
             return settings.numForex;
         return refuse(Format(NotEnoughForUnits, settings.numForex));
     }
+    if (!(series.tickSize > 0))
+        return refuse(NoTickSize);
     const double margin = MarginPerContract(series);
+    // Without a margin a contract would cost nothing to hold and could never be called.
+    if (!(margin > 0))
+        return refuse(NoMarginAtThisTime);
     if (settings.numContracts != -1) {
         const double needed = margin * settings.numContracts;
         if (series.cash < needed)

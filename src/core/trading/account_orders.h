@@ -22,6 +22,16 @@ inline constexpr const char* NotEnoughForContracts
 inline constexpr const char* NotEnoughForAContract
     = "You do not have enough cash to purchase a contract at this time.\r\nTry waiting for lower margin "
       "rates when the day session begins.";
+// A stored figure that the order would divide by is 0: the order is refused instead.
+inline constexpr const char* NoMarginAtThisTime
+    = "This contract has no margin for this time of day, so it cannot be traded now.\r\nCheck the "
+      "contract's day and night margins.";
+inline constexpr const char* NoTickSize
+    = "This contract has no tick size, so its gains and losses cannot be counted.\r\nIt cannot be "
+      "traded until its tick size is set.";
+inline constexpr const char* NoForexLeverage
+    = "Your leverage is 0, so no currency can be purchased.\r\nGo to the settings dialog and increase "
+      "your leverage.";
 } // namespace account_messages
 
 // The orders on the simulated account, whose members live in the settings store's series. An
@@ -35,7 +45,8 @@ public:
     PriceSeries& Series() { return series; }
     const PriceSeries& Series() const { return series; }
 
-    // Futures and forex order size; -1 after telling the user why there is none.
+    // Futures and forex order size; -1 after telling the user why there is none, also when a margin,
+    // tick size or leverage the position would be valued by is not above 0.
     int32_t ContractsToBuy();
     // Open a long or short position at `price` (the caller passes CurrentPrice or a point's fill).
     void Buy(float price);

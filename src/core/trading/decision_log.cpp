@@ -108,12 +108,25 @@ void DecisionLog::AddMidDayRow(const PriceSeries& series, const std::string& ale
     rows.push_back(std::move(row));
 }
 
-void DecisionLog::SetDecision(const PriceSeries& series, std::string_view decision)
+DecisionRow* DecisionLog::NewestRowOfCurrentBar(const PriceSeries& series)
 {
     const auto newest = std::find_if(
         rows.rbegin(), rows.rend(), [&](const DecisionRow& row) { return row.barIndex == series.current; });
-    if (newest != rows.rend())
-        newest->decision = decision;
+    return newest != rows.rend() ? &*newest : nullptr;
+}
+
+void DecisionLog::RefreshFigures(const PriceSeries& series)
+{
+    if (DecisionRow* row = NewestRowOfCurrentBar(series)) {
+        row->gainPercent = static_cast<float>(StockGainPercent(series));
+        row->buyHoldPercent = static_cast<float>(BuyAndHoldPercent(series));
+    }
+}
+
+void DecisionLog::SetDecision(const PriceSeries& series, std::string_view decision)
+{
+    if (DecisionRow* row = NewestRowOfCurrentBar(series))
+        row->decision = decision;
 }
 
 std::string DecisionLog::FileText() const

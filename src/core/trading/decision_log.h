@@ -45,6 +45,9 @@ public:
     void AddOpenRow(const PriceSeries& series, const std::string& alertText);
     void AddCloseRow(const PriceSeries& series);
     void AddMidDayRow(const PriceSeries& series, const std::string& alertText, float price);
+    // Takes the gain and buy-and-hold figures of the newest row of the current bar again: a pending
+    // point filled at the row's price changes them. Nothing without such a row.
+    void RefreshFigures(const PriceSeries& series);
     // Sets the decision of the newest row of the current bar; nothing without such a row.
     void SetDecision(const PriceSeries& series, std::string_view decision);
 
@@ -61,6 +64,7 @@ public:
         const std::filesystem::path& folder, std::string_view alias, std::string_view instrument) const;
 
 private:
+    DecisionRow* NewestRowOfCurrentBar(const PriceSeries& series);
     DecisionRow NewRow(const PriceSeries& series, const char* kind, const std::string& alertText) const;
 
     std::vector<DecisionRow> rows;

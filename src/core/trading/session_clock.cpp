@@ -51,10 +51,14 @@ void TradingSession::BeginSession()
 
     sessionOver = false;
     stepBusy = false;
+    // A session that follows its own start-over stays marked as restarted; any other is a new one.
+    series.startedOver = restartPending;
+    restartPending = false;
     ClearPartialBar();
     series.decimals = -1;
     series.decimals = series.PriceDecimals();
-    SkipAfterHours();
+    if (SkipAfterHours() == Skipped::ToTheLastBar)
+        EndSession();
     Recalculate();
     ui.Repaint();
 
@@ -92,11 +96,17 @@ void TradingSession::Step()
     if (series.stopHit)
         series.stopPrice = 0;
 
+    // One press, in this order:
+    // 1. More of the bar shows, or the next bar does (its open only when trading twice per bar).
+    // 2. The alerts may stop the day at a price.
+    // 3. The decision row of the price now shown.
+    // 4. The pending points fill against what is shown of the bar; their decisions go on that row,
+    //    and its gain and buy-and-hold are taken again after them.
+    // 5. The end conditions are judged on the account as the fills left it.
     // A partly shown bar is completed first, also on the last bar, so that its close is always
-    // seen before the session ends.
-    // The indicators see a partly shown bar only as far as it is shown, so they are recomputed
-    // whenever more of it shows.
-    bool shown = true;
+    // seen before the session ends. The indicators see a partly shown bar only as far as it is
+    // shown, so they are recomputed whenever more of it shows.
+    bool ends = false;
     if (series.revealedOpen != 0) {
         series.phase = 1;
         series.revealedOpen = 0;
@@ -109,13 +119,15 @@ void TradingSession::Step()
         Recalculate();
     } else if (series.current < series.last) {
         ++series.current;
-        SkipAfterHours();
+        // A skip over after-hours bars that reaches the last bar ends the session with that bar
+        // shown whole: there is no later step to show its close.
+        ends = SkipAfterHours() == Skipped::ToTheLastBar;
         const bool twice = settings.twicePerDay != 0;
-        if (twice && !series.priceOnly) {
+        if (twice && !series.priceOnly && !ends) {
             series.phase = -1;
             series.revealedOpen = series.CurrentBar().open;
         } else {
-            series.phase = twice ? -1 : 1;
+            series.phase = twice && !ends ? -1 : 1;
         }
         Recalculate();
         const float openShown = series.revealedOpen;
@@ -126,19 +138,18 @@ void TradingSession::Step()
             Recalculate();
     } else {
         EndSession();
-        shown = false;
-    }
-    ui.Repaint();
-    if (AccountEndsSession(series, settings.forexLeverage))
-        EndSession();
-    stepBusy = false;
-
-    if (!shown)
+        stepBusy = false;
         return;
-    // The row comes first so that a point filled at this price records its decision on it.
+    }
+
     AddDecisionRow();
-    if (!sessionOver)
-        FillPendingPoints(account);
+    FillPendingPoints(account);
+    if (settings.saveDecisions)
+        settings.decisions.RefreshFigures(series);
+    if (ends || AccountEndsSession(series, settings.forexLeverage))
+        EndSession();
+    ui.Repaint();
+    stepBusy = false;
 }
 
 void TradingSession::AddDecisionRow()
@@ -153,17 +164,18 @@ void TradingSession::AddDecisionRow()
         settings.decisions.AddCloseRow(series);
 }
 
-void TradingSession::SkipAfterHours()
+TradingSession::Skipped TradingSession::SkipAfterHours()
 {
     if (!settings.skipAfterHours || !series.hasTime)
-        return;
+        return Skipped::No;
     bool moved = false;
     while (!BarInSession(series, series.current) && series.current < series.last) {
         ++series.current;
         moved = true;
     }
-    if (moved && series.current == series.last)
-        EndSession();
+    if (!moved)
+        return Skipped::No;
+    return series.current == series.last ? Skipped::ToTheLastBar : Skipped::Yes;
 }
 
 template <typename Arrived> void TradingSession::SkipForward(const char* refusal, Arrived arrived)
@@ -208,7 +220,9 @@ void TradingSession::SkipToEndOfDay()
 
 void TradingSession::BackOneBar()
 {
-    if (!Ready() || series.current <= 0)
+    // Like Next, Back does nothing once the session is over: it would undo a margin call and let
+    // the score be changed.
+    if (!Ready() || sessionOver || series.current <= 0)
         return;
     series.phase = 1;
     --series.current;
@@ -225,6 +239,7 @@ void TradingSession::StartOver()
         return;
     CloseAnyPosition();
     series.startedOver = true;
+    restartPending = true;
     ClearPartialBar();
     sessionOver = false;
     const bool downloaded = !series.isImport && !series.isFutures && !series.isForex;
@@ -316,6 +331,8 @@ void TradingSession::CloseAnyPosition()
 
 void TradingSession::Leave()
 {
+    series.startedOver = false;
+    restartPending = false;
     if (hooks.leaveSession)
         hooks.leaveSession();
 }

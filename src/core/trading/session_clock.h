@@ -98,7 +98,9 @@ public:
     std::vector<TrendLine> trendLines;
 
 private:
-    void SkipAfterHours();
+    enum class Skipped { No, Yes, ToTheLastBar };
+    // Moves `current` past bars outside the regular session hours when `SkipAfterHours` is on.
+    Skipped SkipAfterHours();
     void ClearPartialBar();
     void Recalculate();
     void AddDecisionRow();
@@ -115,6 +117,8 @@ private:
     bool sessionOver = false;
     // Set while a step runs: a step asked for meanwhile is dropped.
     bool stepBusy = false;
+    // Set by StartOver until the reloaded session begins, which is then marked as restarted.
+    bool restartPending = false;
     std::optional<SessionScore> lastScore;
 };
 

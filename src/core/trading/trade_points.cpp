@@ -1,5 +1,6 @@
 #include "core/trading/trade_points.h"
 
+#include "core/chart/revealed_bar.h"
 #include "core/trading/account_orders.h"
 #include "core/util/format.h"
 
@@ -77,7 +78,9 @@ void FillPendingPoints(TradingAccount& account)
     PriceSeries& series = account.Series();
     if (series.bars.empty())
         return;
-    const PriceBar bar = series.CurrentBar();
+    // Only what the user has seen of the bar can fill a point: a fill at a hidden low or high would
+    // give that price away before it is shown.
+    const PriceBar bar = RevealedBar(series);
     if (series.openPoint > 0 && !HasOpenPosition(series)) {
         if (const auto fill = FillPrice(series.openPoint, series.openPointAbove, bar)) {
             if (series.openPointBuy)

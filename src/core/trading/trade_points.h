@@ -28,10 +28,11 @@ void SetClosePoints(PriceSeries& series, float point1, float point2);
 // (with "\r\n" "or at %s" for a second point) or "Set Close Point", prices with the instrument's
 // decimals.
 std::string PointCaption(const PriceSeries& series);
-// After a step: fills the open point, then each close point, against the current bar's open, low
-// and high. A point the price was above fills when the low reaches it, at the smaller of the
-// open and the point; one it was below when the high reaches it, at the greater. So a gap
-// through a point fills at the open, never at a price the bar did not trade.
+// After a step: fills the open point, then each close point, against the current bar as far as it
+// is shown (see RevealedBar): its open alone while only the open is shown, so the rest of its range
+// is tested at the step that shows it. A point the price was above fills when the low reaches it,
+// at the smaller of the open and the point; one it was below when the high reaches it, at the
+// greater. So a gap through a point fills at the open, never at a price the bar did not trade.
 void FillPendingPoints(TradingAccount& account);
 
 } // namespace tickvane

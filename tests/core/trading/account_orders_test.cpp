@@ -225,6 +225,9 @@ struct ContractsCase {
     int32_t cash;
     int32_t expected;
     const char* message; // nullptr: no message
+    float margin = 4000; // the night margin; the bars lie outside any day session
+    float tickSize = 0.25f;
+    double leverage = 50;
 };
 
 class ContractsToBuyTest : public TradingTest, public ::testing::WithParamInterface<ContractsCase> { };
@@ -235,10 +238,11 @@ TEST_P(ContractsToBuyTest, CountsOrExplains)
     Load(DailyCloses({ 100, 100 }), 1, c.cash);
     series.isForex = c.forex;
     series.isFutures = !c.forex;
-    series.nightMargin = 4000;
+    series.nightMargin = c.margin;
+    series.tickSize = c.tickSize;
     settings.numContracts = c.numContracts;
     settings.numForex = 50000;
-    settings.forexLeverage = 50;
+    settings.forexLeverage = c.leverage;
     EXPECT_EQ(account.ContractsToBuy(), c.expected);
     const auto boxes = ui.Boxes();
     if (!c.message) {
@@ -269,7 +273,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, ContractsToBuyTest,
         ContractsCase { "AsManyAsPossibleNone", false, -1, 3999, -1,
             "You do not have enough cash to purchase a contract at this time.\r\nTry waiting for lower "
             "margin "
-            "rates when the day session begins." }),
+            "rates when the day session begins." },
+        // A stored figure of 0 that the order or the position's value would divide by.
+        ContractsCase { "AsManyAsPossibleWithoutMargin", false, -1, 10000, -1,
+            "This contract has no margin for this time of day, so it cannot be traded now.\r\nCheck the "
+            "contract's day and night margins.",
+            0 },
+        ContractsCase { "FixedCountWithoutMargin", false, 1, 10000, -1,
+            "This contract has no margin for this time of day, so it cannot be traded now.\r\nCheck the "
+            "contract's day and night margins.",
+            0 },
+        ContractsCase { "FuturesWithoutTickSize", false, 1, 10000, -1,
+            "This contract has no tick size, so its gains and losses cannot be counted.\r\nIt cannot be "
+            "traded until its tick size is set.",
+            4000, 0 },
+        ContractsCase { "ForexWithoutLeverage", true, 1, 1000000, -1,
+            "Your leverage is 0, so no currency can be purchased.\r\nGo to the settings dialog and increase "
+            "your leverage.",
+            4000, 0.25f, 0 }),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(AccountOrdersTest, TheDaySessionMarginLetsTheSameCashBuy)

@@ -179,6 +179,30 @@ TEST_F(SessionTest, SkippingOntoTheLastBarEndsTheSession)
     EXPECT_TRUE(session.SessionOver());
 }
 
+// The last bar a skip lands on is shown whole, even when trading twice per bar, and the pending
+// points fill on it before the session ends.
+class SkipOntoTheLastBarTest : public SessionTest, public ::testing::WithParamInterface<int32_t> { };
+
+TEST_P(SkipOntoTheLastBarTest, CompletesTheBarAndFillsItsPointsFirst)
+{
+    settings.twicePerDay = GetParam();
+    BeginIntraday({ "2012-03-05 15:55", "2012-03-05 16:05", "2012-03-05 16:10" }, 0);
+    series.bars[2] = Bar("2012-03-05 16:10", 104, 112, 96, 98);
+    session.Account().Buy(100);
+    SetClosePoints(series, 99, 0); // a stop under the price
+    session.Step();
+    EXPECT_EQ(series.current, 2);
+    EXPECT_TRUE(session.SessionOver());
+    EXPECT_EQ(series.phase, 1);
+    EXPECT_EQ(series.revealedOpen, 0);
+    EXPECT_FLOAT_EQ(series.CurrentPrice(), 98);
+    EXPECT_FALSE(HasOpenPosition(series));
+    EXPECT_FLOAT_EQ(series.trades.back().closePrice, 99);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SkipOntoTheLastBarTest, ::testing::Values(0, 1),
+    [](const auto& info) { return info.param ? "TwicePerBar" : "OncePerBar"; });
+
 struct InSessionCase {
     const char* name;
     SessionHours hours;
@@ -217,8 +241,75 @@ TEST_F(SessionTest, PendingOpenPointFillsAtTheGapOpenAndIsLogged)
     session.Step();
     ASSERT_EQ(series.trades.size(), 1u);
     EXPECT_FLOAT_EQ(series.trades[0].openPrice, 54);
-    EXPECT_EQ(settings.decisions.Rows().back().decision, "Buy");
+    ASSERT_EQ(settings.decisions.Rows().size(), 2u);
+    const DecisionRow& row = settings.decisions.Rows().back();
+    EXPECT_EQ(row.decision, "Buy");
+    // The row shows the account after the fill: 1,851 shares at 54 closing at 55.
+    EXPECT_FLOAT_EQ(row.buyHoldPercent, static_cast<float>((55 - 54) * 100.0 / 54));
+    EXPECT_FLOAT_EQ(row.gainPercent, static_cast<float>((1851 * 55.0 + 46 - 100000) * 100 / 100000));
 }
+
+TEST_F(SessionTest, AStopOnTheBarThatWouldEndTheSessionFillsFirst)
+{
+    settings.stopLoss = 0;
+    settings.movePercent = 0;
+    // The price gaps from 12 to 20: a short of 1,000 shares at 10 would be worth nothing at 20.
+    Begin({ Bar("2012-03-05", 10, 10, 10, 10), Bar("2012-03-06", 12, 20, 12, 20) }, 0, 10000);
+    session.Account().Short(10);
+    SetClosePoints(series, 15, 0);
+    session.Step();
+    EXPECT_FALSE(HasOpenPosition(series));
+    EXPECT_FLOAT_EQ(series.trades.back().closePrice, 15);
+    EXPECT_EQ(series.cash, 5000);
+    EXPECT_FALSE(session.SessionOver());
+    EXPECT_DOUBLE_EQ(GainPercent(series), -50);
+}
+
+// Trading twice per bar with 10,000 shares bought at 10 and a stop at 9, on a bar whose low of 8 is
+// hidden at its open step: only the open can fill the stop there; the rest of the range fills it at
+// the close step. The fill's decision and figures go on the row of the step that filled it.
+struct OpenStepCase {
+    const char* name;
+    float open;
+    int32_t fillPhase; // the step that fills: -1 the open, 1 the close
+    float fill;
+    size_t row; // the decision row that shows the fill
+    float gainPercent;
+};
+
+class OpenStepFillTest : public SessionTest, public ::testing::WithParamInterface<OpenStepCase> { };
+
+TEST_P(OpenStepFillTest, FillsOnlyWhatIsShown)
+{
+    const OpenStepCase& c = GetParam();
+    settings.twicePerDay = 1;
+    settings.saveDecisions = 1;
+    settings.stopLoss = 0;
+    settings.movePercent = 0;
+    Begin({ Bar("2012-03-05", 10, 10, 10, 10), Bar("2012-03-06", c.open, 11, 8, 10.8f) }, 0);
+    session.Account().Buy(10);
+    SetClosePoints(series, 9, 0);
+    session.Step();
+    EXPECT_EQ(series.phase, -1);
+    EXPECT_EQ(HasOpenPosition(series), c.fillPhase == 1);
+    session.Step();
+    EXPECT_EQ(series.phase, 1);
+    EXPECT_FALSE(HasOpenPosition(series));
+    EXPECT_FLOAT_EQ(series.trades.back().closePrice, c.fill);
+
+    const auto& rows = settings.decisions.Rows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1].kind, "Open");
+    EXPECT_EQ(rows[2].kind, "Close");
+    for (size_t i = 1; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i].decision, i == c.row ? "Sell" : "") << i;
+    EXPECT_FLOAT_EQ(rows[c.row].gainPercent, c.gainPercent);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OpenStepFillTest,
+    ::testing::Values(OpenStepCase { "TheHiddenLowFillsAtTheClose", 10.5f, 1, 9, 2, -10 },
+        OpenStepCase { "AnOpenThroughTheStopFillsAtTheOpen", 8.5f, -1, 8.5f, 1, -15 }),
+    [](const auto& info) { return info.param.name; });
 
 TEST_F(SessionTest, AnAccountOutOfMoneyEndsTheSession)
 {
@@ -230,9 +321,14 @@ TEST_F(SessionTest, AnAccountOutOfMoneyEndsTheSession)
     session.Step();
     EXPECT_TRUE(session.SessionOver());
     EXPECT_EQ(session.BannerText(), "Margin call - out of money!");
-    // The clock stops with the session.
+    // The clock stops with the session, backwards too: Back would undo the margin call.
     session.Step();
     EXPECT_EQ(series.current, 1);
+    session.BackOneBar();
+    EXPECT_EQ(series.current, 1);
+    EXPECT_TRUE(session.SessionOver());
+    EXPECT_TRUE(HasOpenPosition(series));
+    EXPECT_EQ(session.BannerText(), "Margin call - out of money!");
 }
 
 TEST_F(SessionTest, AnOpeningAlertPausesTheDayAtItsOpen)
@@ -469,6 +565,13 @@ TEST_F(SessionTest, StartOverLoadsTheSameFileAgain)
     EXPECT_TRUE(series.trades.empty());
     EXPECT_EQ(series.cash, settings.startCash);
     EXPECT_EQ(logged.size(), 2u);
+
+    // The next session that does not follow a start-over is a new one.
+    series.LoadFile(file.string(), ParseDate("2012-03-05"), ParseDate("2012-03-07"));
+    ASSERT_TRUE(series.WaitForLoad(std::chrono::seconds(30)));
+    ui.RunPosted();
+    ASSERT_EQ(logged.size(), 3u);
+    EXPECT_FALSE(series.startedOver);
 }
 
 } // namespace

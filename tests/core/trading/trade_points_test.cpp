@@ -52,6 +52,40 @@ INSTANTIATE_TEST_SUITE_P(Cases, OpenPointFillTest,
         OpenFillCase { "BelowNotReached", 47, OpenSide::Buy, Bar("2012-03-06", 49, 50, 47.1f, 48), 0, 0 }),
     [](const auto& info) { return info.param.name; });
 
+// Only the part of the bar the user has seen can fill a point: a buy point at 53 set at a close of
+// 50, and a bar of open 51, high 56, low 49, close 52 shown in part.
+struct ShownPartCase {
+    const char* name;
+    float revealedOpen;
+    float midDayPrice;
+    float fill; // 0: no fill
+};
+
+class ShownPartFillTest : public TradingTest, public ::testing::WithParamInterface<ShownPartCase> { };
+
+TEST_P(ShownPartFillTest, FillsOnlyWithinWhatIsShown)
+{
+    const ShownPartCase& c = GetParam();
+    Load({ Bar("2012-03-05", 50, 50, 50, 50), Bar("2012-03-06", 51, 56, 49, 52) }, 0);
+    SetOpenPoint(series, 53, OpenSide::Buy);
+    series.current = 1;
+    series.revealedOpen = c.revealedOpen;
+    series.midDayPrice = c.midDayPrice;
+    FillPendingPoints(account);
+    if (c.fill == 0) {
+        EXPECT_TRUE(series.trades.empty());
+        return;
+    }
+    ASSERT_EQ(series.trades.size(), 1u);
+    EXPECT_FLOAT_EQ(series.trades[0].openPrice, c.fill);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShownPartFillTest,
+    ::testing::Values(ShownPartCase { "OnlyTheOpen", 51, 0, 0 },
+        ShownPartCase { "MidDayShortOfThePoint", 0, 52, 0 },
+        ShownPartCase { "MidDayThroughThePoint", 0, 54, 53 }, ShownPartCase { "TheWholeBar", 0, 0, 53 }),
+    [](const auto& info) { return info.param.name; });
+
 TEST_F(TradingTest, ClosePointsCloseTheRightSide)
 {
     Load(DailyCloses({ 50, 50, 50 }), 1);
