@@ -26,7 +26,9 @@ function(tickvane_add_core_test folder)
   target_link_libraries(${name} PRIVATE tickvane_core tickvane_test_support GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE TICKVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   tickvane_warnings(${name})
-  gtest_discover_tests(${name}
+  # NO_PRETTY_VALUES: a table's cases go by the names its generator gives them, not followed by a
+  # dump of the case's bytes (which also change from build to build).
+  gtest_discover_tests(${name} NO_PRETTY_VALUES
     PROPERTIES LABELS core
     ENVIRONMENT "TICKVANE_FIXTURES=${CMAKE_SOURCE_DIR}/tests/fixtures"
     DISCOVERY_TIMEOUT 60)
@@ -43,7 +45,7 @@ function(tickvane_add_widget_test folder)
   target_link_libraries(${name} PRIVATE tickvane_gui tickvane_core tickvane_test_support
     Qt6::Test GTest::gmock GTest::gtest_main)
   tickvane_warnings(${name})
-  gtest_discover_tests(${name}
+  gtest_discover_tests(${name} NO_PRETTY_VALUES
     PROPERTIES LABELS gui
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TICKVANE_FIXTURES=${CMAKE_SOURCE_DIR}/tests/fixtures"
     DISCOVERY_TIMEOUT 60)

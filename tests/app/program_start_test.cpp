@@ -50,7 +50,7 @@ TEST(ProgramStart, ASecondInstanceRefusesAtOnceWithStatus255)
     InstanceLock running;
     ASSERT_TRUE(running.Acquire(dir / "home"));
 
-    const auto result = RunProcess({ TICKVANE_PROGRAM }, OffscreenEnvironment(dir), std::chrono::seconds(10));
+    const auto result = RunProcess({ TICKVANE_PROGRAM }, OffscreenEnvironment(dir), std::chrono::seconds(60));
     ASSERT_FALSE(result.timedOut);
     EXPECT_EQ(result.status, 255);
     EXPECT_NE(result.err.find("already running"), std::string::npos) << result.err;

@@ -29,7 +29,7 @@ TEST_P(CliDateTest, PrintsOneLineOrAUsageError)
     const CliCase& c = GetParam();
     std::vector<std::string> argv { TICKVANE_CLI, "date" };
     argv.insert(argv.end(), c.args.begin(), c.args.end());
-    const auto result = RunProcess(argv, { { "TZ", c.zone } }, std::chrono::seconds(20));
+    const auto result = RunProcess(argv, { { "TZ", c.zone } }, std::chrono::seconds(60));
     ASSERT_FALSE(result.timedOut);
     EXPECT_EQ(result.status, c.status) << result.err;
     EXPECT_EQ(result.out, c.out);

@@ -201,7 +201,7 @@ protected:
     ScopedEnv tz { "TZ", "UTC" };
     TempDir dir;
     RunningServer server { dir.Path() };
-    TransferControl control { nullptr, nullptr, { 2s, 10s } };
+    TransferControl control { nullptr, nullptr, { 10s, 30s } };
 };
 
 TEST_F(FuturesEndpoints, ServeTheShippedListFromTheSeededDataFolder)

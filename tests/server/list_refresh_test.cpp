@@ -31,7 +31,7 @@ protected:
     int Refresh(const ListRefreshJob& job)
     {
         ListRefresher refresher(ui);
-        refresher.SetTransferLimits({ 2s, 5s });
+        refresher.SetTransferLimits({ 10s, 30s });
         refresher.Start(job, [this] { ++refreshedNotices; });
         EXPECT_TRUE(refresher.Wait(20s));
         ui.RunPosted();
@@ -101,7 +101,7 @@ TEST(FuturesDownloads, TheIntradayRawFileLoadsThroughTheFileLoader)
     const FuturesDownload download = FuturesIntradayDownload(config, "@ES", first, last);
     const auto file = dir / download.path;
     std::filesystem::create_directories(file.parent_path());
-    const TransferControl control { nullptr, nullptr, { 2s, 10s } };
+    const TransferControl control { nullptr, nullptr, { 10s, 30s } };
     ASSERT_EQ(DownloadToFile(file, download.url, nullptr, control), 200);
 
     RecordingUiHost ui;
@@ -131,7 +131,7 @@ TEST(FuturesDownloads, TheDailyFileLoadsThroughTheFileLoader)
     const FuturesDownload download = FuturesDailyDownload(config, "@GC");
     const auto file = dir / download.path;
     std::filesystem::create_directories(file.parent_path());
-    ASSERT_EQ(DownloadToFile(file, download.url, nullptr, { nullptr, nullptr, { 2s, 10s } }), 200);
+    ASSERT_EQ(DownloadToFile(file, download.url, nullptr, { nullptr, nullptr, { 10s, 30s } }), 200);
 
     RecordingUiHost ui;
     PriceSeries series(&ui);

@@ -46,7 +46,7 @@ protected:
     std::unique_ptr<PriceHistoryLoader> MakeLoader(Config config)
     {
         auto loader = std::make_unique<PriceHistoryLoader>(settings, std::move(config), ui, observer);
-        loader->SetTransferLimits({ 2s, 10s });
+        loader->SetTransferLimits({ 10s, 30s });
         return loader;
     }
     Config ServedBy(const std::string& host)

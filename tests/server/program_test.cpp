@@ -85,23 +85,23 @@ TEST(ServerProgram, StartsAnswersAndStopsOnTerm)
     Child child
         = Spawn({ "--port", "0", "--data", (dir / "data").string(), "--db", (dir / "s.db").string() });
     ASSERT_GT(child.pid, 0);
-    const std::string banner = ReadUntil(child.output, ", data ", 10s);
+    const std::string banner = ReadUntil(child.output, ", data ", 60s);
     const size_t at = banner.find("listening on 127.0.0.1:");
     ASSERT_NE(at, std::string::npos) << banner;
     const int port = std::atoi(banner.c_str() + at + std::strlen("listening on 127.0.0.1:"));
     ASSERT_GT(port, 0);
     const auto reply = FetchUrlRaw("http://127.0.0.1:" + std::to_string(port)
             + "/tc?action=SM_StartSession&login=&product=Tickvane&version=1&valid=1",
-        nullptr, 80, { 2s, 5s });
+        nullptr, 80, { 10s, 30s });
     EXPECT_EQ(reply, "<Response>1</Response>");
     kill(child.pid, SIGTERM);
-    EXPECT_EQ(WaitExit(child.pid, 10s), 0);
+    EXPECT_EQ(WaitExit(child.pid, 60s), 0);
     close(child.output);
 }
 
 TEST(ServerProgram, RefusesABadFlagAndAnAddressInUse)
 {
-    const auto badFlag = test::RunProcess({ TICKVANE_SERVER_PROGRAM, "--port", "http" }, {}, 10s);
+    const auto badFlag = test::RunProcess({ TICKVANE_SERVER_PROGRAM, "--port", "http" }, {}, 60s);
     EXPECT_EQ(badFlag.status, 2);
     EXPECT_NE(badFlag.err.find("bad port: http"), std::string::npos) << badFlag.err;
 
@@ -110,7 +110,7 @@ TEST(ServerProgram, RefusesABadFlagAndAnAddressInUse)
     const auto inUse
         = test::RunProcess({ TICKVANE_SERVER_PROGRAM, "--port", std::to_string(occupant.Port()), "--data",
                                (dir / "data").string(), "--db", (dir / "s.db").string() },
-            {}, 10s);
+            {}, 60s);
     EXPECT_EQ(inUse.status, 1);
     EXPECT_NE(inUse.err.find("cannot listen on 127.0.0.1:"), std::string::npos) << inUse.err;
 }

@@ -20,10 +20,12 @@ constexpr const char* ExitAction = "Exit program";
 
 } // namespace
 
-UsageLog::UsageLog(std::string serviceHost, std::function<bool()> socketsStarted, TransferLimits limits)
+UsageLog::UsageLog(
+    std::string serviceHost, std::function<bool()> socketsStarted, TransferLimits limits, UsageLogHooks hooks)
     : serviceHost(std::move(serviceHost))
     , socketsStarted(socketsStarted ? std::move(socketsStarted) : std::function<bool()>(SocketsStarted))
     , limits(limits)
+    , hooks(std::move(hooks))
 {
 }
 
@@ -44,16 +46,25 @@ void UsageLog::Launch(std::function<void()> work)
             return;
         ++running;
     }
-    std::thread([this, work = std::move(work)] {
+    auto job = [this, work = std::move(work)] {
         work();
         std::lock_guard lock(mutex);
         --running;
         changed.notify_all();
-    }).detach();
+    };
+    if (hooks.launch)
+        hooks.launch(std::move(job));
+    else
+        std::thread(std::move(job)).detach();
 }
 
 bool UsageLog::WaitOrStop(std::chrono::milliseconds interval)
 {
+    if (hooks.pause) {
+        hooks.pause(interval);
+        std::lock_guard lock(mutex);
+        return !stopping;
+    }
     std::unique_lock lock(mutex);
     return !changed.wait_for(lock, interval, [this] { return stopping; });
 }

@@ -3,6 +3,7 @@
 #include "core/net/transfer_limits.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -10,6 +11,15 @@
 #include <string>
 
 namespace tickvane {
+
+// How the log's workers pause between their checks and how each is started. Unset members keep
+// the program's way: a pause waits real time (cut short when the log is destroyed) and every job
+// runs on a detached thread. Tests put in their own so that the checks are stepped by events and
+// the jobs can be joined, whatever the speed of the machine.
+struct UsageLogHooks {
+    std::function<void(std::chrono::milliseconds)> pause;
+    std::function<void(std::function<void()>)> launch;
+};
 
 // Reports what the user does to the service host: StartUsageLog opens a usage session and
 // receives its number, then every LogAction sends one short text. Nothing here ever blocks the
@@ -28,8 +38,8 @@ public:
 
     // `serviceHost` is "host[:port]"; `socketsStarted` tells when the socket layer is up (the
     // start-up request waits for it).
-    explicit UsageLog(
-        std::string serviceHost, std::function<bool()> socketsStarted = nullptr, TransferLimits limits = {});
+    explicit UsageLog(std::string serviceHost, std::function<bool()> socketsStarted = nullptr,
+        TransferLimits limits = {}, UsageLogHooks hooks = {});
     ~UsageLog();
     UsageLog(const UsageLog&) = delete;
     UsageLog& operator=(const UsageLog&) = delete;
@@ -61,6 +71,7 @@ private:
     const std::string serviceHost;
     const std::function<bool()> socketsStarted;
     const TransferLimits limits;
+    const UsageLogHooks hooks;
 
     std::string login;
     std::string product;

@@ -2,6 +2,7 @@
 #include "core/data/week_bars.h"
 #include "support/recording_ui_host.h"
 #include "support/temp_dir.h"
+#include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 #include <thread>
@@ -208,18 +209,15 @@ TEST(KeyGate, RunsUntilTheKeyIsReleasedTwiceOrTimesOut)
     series.StartKeyGate(); // a second start while running changes nothing
     // Two releases end both waits; bounded wait for the worker to notice.
     series.SignalKeyReleased();
-    for (int i = 0; i < 200 && series.KeyGateRunning(); ++i) {
+    EXPECT_TRUE(test::WaitUntil([&] {
         series.SignalKeyReleased();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    EXPECT_FALSE(series.KeyGateRunning());
+        return !series.KeyGateRunning();
+    }));
 
     // Without a release the gate opens by itself after both waits.
     series.StartKeyGate();
     EXPECT_TRUE(series.KeyGateRunning());
-    for (int i = 0; i < 400 && series.KeyGateRunning(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_FALSE(series.KeyGateRunning());
+    EXPECT_TRUE(test::WaitUntil([&] { return !series.KeyGateRunning(); }));
 }
 
 } // namespace

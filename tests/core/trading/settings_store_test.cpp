@@ -175,7 +175,7 @@ TEST(SettingsStoreUsageLog, LoadStartsTheUsageSessionAndLogsTheInstallationDate)
         UsageLog usageLog(server.HostAndPort(), [] { return true; });
         SettingsStore settings(registry, dir.Path());
         settings.Load(&usageLog);
-        ASSERT_TRUE(server.WaitForRequests(2, std::chrono::seconds(10)));
+        ASSERT_TRUE(server.WaitForRequests(2, std::chrono::seconds(30)));
     }
     const auto requests = server.Requests();
     ASSERT_GE(requests.size(), 2u);

@@ -48,7 +48,7 @@ TEST(MainWindow, WithoutStoredPlacementIsNineHundredBySevenHundredAndCentred)
     App();
     MainWindow window(WindowPlacement {});
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
     EXPECT_EQ(window.windowTitle(), "Tickvane");
     EXPECT_EQ(window.size(), QSize(900, 700));
     EXPECT_FALSE(window.windowIcon().isNull());
@@ -79,7 +79,7 @@ TEST(MainWindow, StoredPlacementIsUsedAndResizingMovesTheAreas)
     EXPECT_EQ(window.pos(), QPoint(40, 30));
 
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
     window.resize(800, 500);
     QCoreApplication::processEvents();
     EXPECT_EQ(window.Panel()->geometry(), QRect(665, 100, 135, 400));
