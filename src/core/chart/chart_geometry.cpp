@@ -160,7 +160,13 @@ std::optional<int32_t> ChartGeometry::XToBar(int32_t x) const
 
 std::optional<int32_t> ChartGeometry::HoverBar(int32_t x) const
 {
-    return XToBar(x - zoom.spacing / 2 + 1);
+    if (const std::optional<int32_t> bar = XToBar(x - zoom.spacing / 2 + 1))
+        return bar;
+    // Between the current bar and the window's right edge the current bar is hovered: at zoom 1
+    // half a bar rounds down to one pixel, which would leave the two rightmost pixels without one.
+    if (current >= 0 && current < barCount && x >= BarToX(current) && x < width)
+        return current;
+    return std::nullopt;
 }
 
 bool ChartGeometry::InPlotArea(int32_t x, int32_t y) const

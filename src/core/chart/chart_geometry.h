@@ -114,7 +114,8 @@ struct ChartGeometry {
     // The bar under x: c − ⌊(O + xLast − x) / S⌋. None left of the first bar, and none right of
     // the current bar: bars after it are not shown, so they are never picked.
     std::optional<int32_t> XToBar(int32_t x) const;
-    // The bar whose read-out the hover shows: the bar under x − S/2 + 1.
+    // The bar whose read-out the hover shows: the bar under x − S/2 + 1, and the current bar from
+    // its x to the window's right edge.
     std::optional<int32_t> HoverBar(int32_t x) const;
     // Where clicks draw and the cross cursor shows: right of the oldest bar (x > W − c·S − O − 6),
     // not on the axis strip, above the price pane's bottom.

@@ -23,6 +23,11 @@ public:
 
     ChartIndicatorSource(const SettingsStore& settings, ChartIndicators& indicators, ViewProvider view = {});
 
+    // The chart sets the view once it knows its geometry; until then every list is computed in full.
+    void SetViewProvider(ViewProvider provider) { view = std::move(provider); }
+    ChartIndicators& Indicators() { return indicators; }
+    const ChartIndicators& Indicators() const { return indicators; }
+
     void Recalculate() override;
     // The last two counted entries of each average (fewer when the list has fewer) and its period.
     MovingAverages Averages() const override;

@@ -161,6 +161,29 @@ INSTANTIATE_TEST_SUITE_P(Positions, BarUnderX,
         BarAtCase { "JustLeftOfTheFirstBar", 0, 41, std::nullopt, std::nullopt }),
     [](const auto& info) { return info.param.name; });
 
+TEST(ChartGeometry, AtZoomOneTheRightmostPixelsHoverTheCurrentBar)
+{
+    GeometryInputs inputs;
+    inputs.width = 900;
+    inputs.height = 600;
+    inputs.zoom = 1; // S = 3, R = 2: the current bar at 897
+    inputs.current = 400;
+    inputs.barCount = 500;
+    inputs.ScrollToNewestBar();
+    const ChartGeometry g = ChartGeometry::Compute(inputs);
+    ASSERT_EQ(g.BarToX(400), 897);
+    for (int32_t x : { 895, 897, 898, 899 })
+        EXPECT_EQ(g.HoverBar(x), 400) << "x " << x;
+    EXPECT_EQ(g.HoverBar(894), 399);
+    EXPECT_EQ(g.HoverBar(900), std::nullopt); // outside the window
+    EXPECT_EQ(g.XToBar(899), std::nullopt); // clicks there still start nothing
+
+    // Scrolled back, right of the window's newest shown bar lies the next bar, not the current.
+    inputs.scrollPosition -= 30;
+    const ChartGeometry back = ChartGeometry::Compute(inputs);
+    EXPECT_EQ(back.HoverBar(899), 391);
+}
+
 TEST(ChartGeometry, PlotAreaIsRightOfTheOldestBarOffTheAxisAbovePricePane)
 {
     GeometryInputs inputs;
