@@ -162,7 +162,12 @@ void ChartWindow::Relayout()
     inputs.panes = PaneSwitches::For(IndicatorSettings::From(settings), series.hasVolume);
     const ScrollRange range = ScrollRangeFor(
         inputs.width, axisWidth, inputs.current, MetricsForZoom(inputs.zoom, inputs.style).spacing);
+    // A chart that showed the newest bar keeps showing it when a step adds one, so the step's own
+    // recomputation already had the right view.
+    if (atNewest)
+        scrollPosition = range.maximum;
     scrollPosition = std::clamp(scrollPosition, 0, range.maximum);
+    atNewest = scrollPosition == range.maximum;
     inputs.scrollPosition = scrollPosition;
     geometry = ChartGeometry::Compute(inputs);
 
@@ -245,6 +250,7 @@ void ChartWindow::RecalculateIndicators()
 void ChartWindow::SetScrollPosition(int32_t position, bool recalculate)
 {
     scrollPosition = position;
+    atNewest = false; // until the layout finds the position at the end
     Relayout();
     if (recalculate && HasBars())
         RecalculateIndicators();
@@ -271,6 +277,7 @@ void ChartWindow::ChangeZoom(int delta)
     const ScrollRange after = ScrollRangeFor(geometry.width, geometry.axisWidth, geometry.current, spacing);
     scrollPosition
         = static_cast<int32_t>(std::clamp<int64_t>(after.maximum - barsFromEnd * spacing, 0, after.maximum));
+    atNewest = false;
     Relayout();
     RecalculateIndicators();
     update();
@@ -307,13 +314,10 @@ void ChartWindow::OnSeriesChanged()
     dragging = draggingFibonacci = false;
     levelLabel.reset();
     tradeBubble = {};
+    atNewest = true;
     Relayout();
-    scrollPosition
-        = ScrollRangeFor(geometry.width, geometry.axisWidth, geometry.current, geometry.zoom.spacing).maximum;
     if (HasBars())
         RecalculateIndicators();
-    else
-        Relayout();
     update();
 }
 
@@ -358,6 +362,7 @@ void ChartWindow::resizeEvent(QResizeEvent* event)
     const int32_t newEnd
         = ScrollRangeFor(geometry.width, geometry.axisWidth, geometry.current, geometry.zoom.spacing).maximum;
     scrollPosition = std::clamp(newEnd - fromEnd, 0, newEnd);
+    atNewest = false;
     Relayout();
     if (HasBars())
         RecalculateIndicators();

@@ -195,6 +195,7 @@ private:
     int32_t dmiTop = 30;
     int32_t axisWidth = 50;
     int32_t scrollPosition = 0;
+    bool atNewest = true; // the scroll bar at its end
     int decimals = 2;
     std::string priceFormat = "%.2f";
     std::vector<TradeSpan> trades;

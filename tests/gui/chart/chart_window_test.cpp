@@ -246,6 +246,26 @@ TEST_F(ChartWindowTest, AlertButtonHidesWhileScrolledAndZoomKeepsTheAlert)
     EXPECT_TRUE(chart->ShownScale());
 }
 
+TEST_F(ChartWindowTest, AStepKeepsTheNewestBarAtTheRightEdgeAndBringsAScrolledChartBack)
+{
+    Begin("intraday_two_days.csv", "2011-03-03 12:00");
+    const int32_t before = Series().current;
+    session.Step();
+    ASSERT_EQ(Series().current, before + 1);
+    // Before the main window says anything, the step's own recomputation moved the view along.
+    EXPECT_EQ(chart->Geometry().current, before + 1);
+    EXPECT_EQ(chart->Geometry().scrollOffset, 0);
+    ASSERT_TRUE(chart->ShownScale());
+
+    ScrollBy(-300);
+    EXPECT_FALSE(chart->ShownScale());
+    session.Step();
+    EXPECT_NE(chart->Geometry().scrollOffset, 0); // scrolled away, the view stays where it was
+    chart->OnStepped();
+    EXPECT_EQ(chart->Geometry().scrollOffset, 0);
+    EXPECT_TRUE(chart->ShownScale());
+}
+
 TEST_F(ChartWindowTest, VolumeColumnsReachTheirHeightAboveThirtyTwoBitRange)
 {
     settings.showVolume = 1;
