@@ -10,6 +10,7 @@
 #include "core/util/format.h"
 #include "gui/chart/chart_style.h"
 #include "gui/chart/chart_window.h"
+#include "gui/platform/pictures.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -194,28 +195,19 @@ void ChartWindow::drawDataKindRects(QPainter& p) const
 
 void ChartWindow::drawLogo(QPainter& p) const
 {
-    const QRect mark(geometry.width - 107, 5, 22, 22);
+    // The logo is scaled down to the room left of the right edge; the caption goes under it.
+    const QSize size = PictureSize(QStringLiteral("IDB_LOGO"));
+    const int width = 100;
+    const int height = size.isEmpty() ? 24 : width * size.height() / size.width();
+    const QRect place(geometry.width - 107, 5, width, height);
     p.save();
-    // The logo's curves and its rising line are drawn smoothed; it is a picture, not a grid.
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient fill(mark.topLeft(), mark.bottomRight());
-    fill.setColorAt(0, QColor(40, 110, 200));
-    fill.setColorAt(1, QColor(10, 50, 120));
-    p.setPen(Qt::NoPen);
-    p.setBrush(fill);
-    p.drawRoundedRect(mark, 5, 5);
-    p.setPen(QPen(White, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    const QPolygonF rise(
-        { QPointF(mark.left() + 4, mark.bottom() - 5), QPointF(mark.left() + 9, mark.bottom() - 10),
-            QPointF(mark.left() + 13, mark.bottom() - 7), QPointF(mark.right() - 3, mark.top() + 5) });
-    p.drawPolyline(rise);
-    p.setPen(Black);
-    p.setFont(Font(Face::Arial, 11, Weight::Bold));
-    p.drawText(TextTopLeft(p.fontMetrics(), mark.right() + 5, mark.top()), QStringLiteral("Tickvane"));
-    p.setFont(Font(Face::SansSerif, 9));
+    // Scaling a picture reads well only when smoothed.
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawPixmap(place, Picture(QStringLiteral("IDB_LOGO"), p.device()->devicePixelRatioF() * 2));
     p.setPen(QColor(80, 80, 80));
-    p.drawText(
-        TextTopLeft(p.fontMetrics(), mark.right() + 5, mark.top() + 12), QStringLiteral("trading simulator"));
+    p.setFont(Font(Face::Arial, 9));
+    p.drawText(TextTopLeft(p.fontMetrics(), place.left(), place.bottom() + 2),
+        QStringLiteral("Tickvane trading simulator"));
     p.restore();
 }
 

@@ -1,17 +1,19 @@
 #include "gui/chart/chart_style.h"
 
+#include "gui/platform/font_mapping.h"
+
 #include <QPainter>
+
+#include <string_view>
 
 namespace tickvane::chart_style {
 
 QFont Font(Face face, int height, Weight weight)
 {
-    QFont font(face == Face::ArialBlack ? QStringLiteral("DejaVu Sans") : QStringLiteral("Liberation Sans"));
-    font.setPixelSize(height);
-    font.setWeight(face == Face::ArialBlack                       ? QFont::Black
-            : (weight == Weight::Bold || face == Face::ArialBold) ? QFont::Bold
-                                                                  : QFont::Normal);
-    return font;
+    static constexpr std::string_view Names[] = { "MS Sans Serif", "Arial", "Arial Bold", "Arial Black" };
+    // Heights here are character heights, which the mapping takes as negative values.
+    return MappedFont(Names[static_cast<size_t>(face)], -height,
+        weight == Weight::Bold || face == Face::ArialBold ? FontWeight::Bold : FontWeight::Normal);
 }
 
 void DrawRaisedBox(QPainter& p, const QRect& box)

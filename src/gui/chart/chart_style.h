@@ -44,7 +44,8 @@ inline const QColor ZoomHotFill(255, 142, 8);
 inline const QColor ZoomFill(214, 231, 247);
 inline const QColor HintFill(255, 255, 231);
 
-// The faces the chart names; the font mapping turns them into installed faces.
+// The faces the chart names ("MS Sans Serif", "Arial", "Arial Bold", "Arial Black"); the program's
+// font mapping turns them into installed faces.
 enum class Face { SansSerif, Arial, ArialBold, ArialBlack };
 enum class Weight { Normal, Bold };
 
