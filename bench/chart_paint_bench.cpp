@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -231,6 +232,14 @@ BENCHMARK_CAPTURE(StepAndPaint, IntradayEverything, Kind::Intraday)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(StepAndPaint, DailyEverything, Kind::Daily)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 
+// The mouse resting at `pos`, as the hover read-out and the level labels need it.
+void HoverAt(ChartWindow& chart, QPoint pos)
+{
+    QMouseEvent move(QEvent::MouseMove, QPointF(pos), chart.mapToGlobal(QPointF(pos)), Qt::NoButton,
+        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&chart, &move);
+}
+
 void SavePictures(const std::filesystem::path& folder)
 {
     std::filesystem::create_directories(folder);
@@ -241,9 +250,14 @@ void SavePictures(const std::filesystem::path& folder)
         else
             std::printf("%s\n", path.c_str());
     };
+
+    // Daily, mid-session, every indicator pane, a closed and an open trade, a trend line, the
+    // mouse over a bar; without the method, whose ladders would hide the rest.
     ChartRig& daily = Rig(Kind::Daily);
-    daily.SetZoom(3);
     PriceSeries& series = daily.settings.series;
+    const SorvikSettings method = series.methodSettings;
+    series.methodSettings = {};
+    daily.SetZoom(3);
     const auto& bars = series.bars;
     const int32_t c = series.current;
     series.trades.push_back(
@@ -252,22 +266,42 @@ void SavePictures(const std::filesystem::path& folder)
     TrendLine line = StartLine(TrendLine::AnyAngle, bars[c - 60].time, bars[c - 60].low);
     DragLineTo(line, bars[c - 30].time, bars[c - 30].low);
     daily.session.trendLines.push_back(line);
-    daily.chart->OnStepped();
+    daily.chart->OnSeriesChanged();
+    const ChartGeometry& g = daily.chart->Geometry();
+    HoverAt(*daily.chart, QPoint(static_cast<int>(g.BarToX(c - 20)), g.panes.priceBottom / 2));
     save(daily, "chart-daily-every-pane.png");
+
+    // Candlesticks at zoom 4 with a mid-day alert pending.
     daily.settings.candleSticks = 1;
     daily.chart->OnSeriesChanged();
     daily.SetZoom(4);
+    series.midDayPrice = (series.CurrentBar().open + series.CurrentBar().high) / 2;
+    daily.chart->OnStepped();
     save(daily, "chart-daily-candlesticks.png");
+    series.midDayPrice = 0;
     daily.settings.candleSticks = 0;
     series.trades.clear();
     daily.session.trendLines.clear();
+    series.methodSettings = method;
+    daily.chart->OnSeriesChanged();
 
+    // Intraday with the method's levels and signals on (without the tick index's signals, which
+    // on a random tick index mark nearly every bar), a level label under the mouse and the trade
+    // bubble.
     ChartRig& intraday = Rig(Kind::Intraday);
+    PriceSeries& minutes = intraday.settings.series;
+    const SorvikSettings every = minutes.methodSettings;
+    using F = SorvikSettings::Field;
+    minutes.methodSettings[F::DeriZ] = 0;
+    minutes.methodSettings[F::UltraStability] = 0;
     intraday.SetZoom(2);
-    intraday.chart->ShowTradeBubble("DeriZ long entry", "at the current bar",
-        intraday.settings.series.current, intraday.settings.series.CurrentBar().low);
+    intraday.chart->OnSeriesChanged();
+    intraday.chart->ShowTradeBubble(
+        "PDSC trade", "toward the previous close", minutes.current, minutes.CurrentBar().low);
     save(intraday, "chart-intraday-method.png");
     intraday.chart->HideTradeBubble();
+    minutes.methodSettings = every;
+    intraday.chart->OnSeriesChanged();
 }
 
 } // namespace

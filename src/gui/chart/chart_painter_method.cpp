@@ -185,8 +185,10 @@ void ChartWindow::drawMethodLevels(QPainter& p) const
     for (const PivotBand& band : results.r3Bands) {
         if (band.firstIndex > geometry.current)
             break;
+        // Each band reaches to where the next one begins, so that one-bar bands (daily data) still
+        // read as steps.
         const int left = X(band.firstIndex);
-        const int right = X(std::min(band.lastIndex, geometry.current));
+        const int right = X(std::min(band.lastIndex + 1, geometry.current));
         if (right >= 0 && left <= geometry.width) {
             const auto line = [&](float value, float before, const QColor& colour) {
                 if (value < 0)
