@@ -1,6 +1,7 @@
 #include "chart_fixture.h"
 #include "core/trading/alerts.h"
 
+#include <QClipboard>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -266,6 +267,35 @@ TEST_F(ChartWindowTest, AStepKeepsTheNewestBarAtTheRightEdgeAndBringsAScrolledCh
     EXPECT_TRUE(chart->ShownScale());
 }
 
+TEST_F(ChartWindowTest, MethodLevelsAreDrawnAtTheirPriceAndLabelledWithinOnePixel)
+{
+    Series().methodSettings[SorvikSettings::Chicago] = 1;
+    Begin("intraday_two_days.csv", "2011-03-03 12:00");
+    const std::vector<SorvikDay>& days = overlay.Results().days;
+    ASSERT_EQ(days.size(), 2u);
+    const SorvikDay& today = days.back();
+    ASSERT_GT(today.pdsh, 0);
+    const ChartGeometry& g = chart->Geometry();
+    const int y = chart->Scale().PriceToY(today.pdsh);
+    ASSERT_GT(y, 0);
+    ASSERT_LT(y, g.panes.priceBottom);
+    const int x = static_cast<int>(g.BarToX(today.firstIndex) + g.BarToX(g.current)) / 2;
+    const QColor red(255, 0, 0);
+    EXPECT_EQ(PixelAt(chart->Render(ChartWindow::PaintMode::Screen), QPoint(x, y)), red);
+
+    // The label box appears with the mouse one pixel off the line, and not two pixels off.
+    const QColor labelFill(255, 255, 181);
+    const QRect labelArea(x + 3, y + 3, 40, 8);
+    MoveTo(QPoint(x, y + 1));
+    EXPECT_GT(
+        CountColour(chart->Render(ChartWindow::PaintMode::Screen), labelArea.translated(0, 1), labelFill),
+        100);
+    MoveTo(QPoint(x, y - 2));
+    EXPECT_EQ(
+        CountColour(chart->Render(ChartWindow::PaintMode::Screen), labelArea.translated(0, -2), labelFill),
+        0);
+}
+
 TEST_F(ChartWindowTest, VolumeColumnsReachTheirHeightAboveThirtyTwoBitRange)
 {
     settings.showVolume = 1;
@@ -320,8 +350,10 @@ TEST_F(ChartWindowTest, StatusBoxSaysWhatIsLoadedAndPictureModeSwapsTheZoomForTh
     EXPECT_EQ(PixelAt(screen, ZoomPlusCentre(*chart) + QPoint(-4, -4)), QColor(214, 231, 247));
     EXPECT_NE(PixelAt(picture, ZoomPlusCentre(*chart) + QPoint(-4, -4)), QColor(214, 231, 247));
     EXPECT_GT(DarkPixels(picture, QRect(w - 107, 5, 22, 22)), 100); // the logo's mark
-    // The picture follows the chart's size and pixel ratio.
+    // The picture follows the chart's size and pixel ratio, and is what Copy puts on the clipboard.
     EXPECT_EQ(picture.size(), QSize(w, chart->Geometry().height) * chart->devicePixelRatioF());
+    chart->CopyToClipboard();
+    EXPECT_EQ(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), picture);
 }
 
 } // namespace
