@@ -44,4 +44,39 @@ std::string SessionStartLine(const PriceSeries& s)
     return Format("Trade: %s start=%s months=%d", s.symbol.c_str(), start.c_str(), s.sessionDays);
 }
 
+ScoreTone GainTone(double gainPercent)
+{
+    if (gainPercent >= -0.005 && gainPercent <= 0.005)
+        return ScoreTone::Even;
+    return gainPercent > 0 ? ScoreTone::Gain : ScoreTone::Loss;
+}
+
+ScoreTone BuyAndHoldTone(double buyAndHoldPercent)
+{
+    if (buyAndHoldPercent == 0)
+        return ScoreTone::Even;
+    return buyAndHoldPercent < 0 ? ScoreTone::Loss : ScoreTone::Gain;
+}
+
+std::string GainText(double gainPercent)
+{
+    if (GainTone(gainPercent) == ScoreTone::Even)
+        return "0.00%";
+    return Format("%.2f%%", gainPercent);
+}
+
+std::string ContractsText(int32_t quantity)
+{
+    if (quantity > 0)
+        return Format("%d (long)", quantity);
+    if (quantity < 0)
+        return Format("%lld (short)", -static_cast<long long>(quantity));
+    return "0";
+}
+
+bool ScoreShowsBuyAndHold(const PriceSeries& series, bool showBuyAndHold)
+{
+    return showBuyAndHold && !series.hasTime && !series.isFutures && !series.isForex;
+}
+
 } // namespace tickvane

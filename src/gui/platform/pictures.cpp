@@ -67,8 +67,10 @@ void DrawNowBubble(QPainter& painter, QSizeF size)
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0, 0, 0, 28));
     painter.drawRoundedRect(box.translated(1.5, 1.5), 7, 7);
-    DrawShadedBox(
-        painter, box, 7, QColor(255, 255, 255), QColor(234, 243, 252), QPen(QColor(72, 140, 210), 1.5));
+    // One flat colour inside, so the texts drawn on it sit on an even ground.
+    painter.setPen(QPen(QColor(72, 140, 210), 1.5));
+    painter.setBrush(QColor(246, 250, 255));
+    painter.drawRoundedRect(box, 7, 7);
 }
 
 void DrawLiveHelp(QPainter& painter, QSizeF size, bool pressed)

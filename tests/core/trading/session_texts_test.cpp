@@ -1,6 +1,7 @@
 #include "core/trading/session_texts.h"
 #include "trading_setup.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
 
 namespace tickvane {
@@ -38,6 +39,63 @@ INSTANTIATE_TEST_SUITE_P(Cases, TimeLeftTest,
         TimeLeftCase { "OneSecondMore", 86401, "1 days left" },
         TimeLeftCase { "Longer", 90000, "1 days left" }, TimeLeftCase { "Nothing", 0, "0 minutes left" }),
     [](const auto& info) { return info.param.name; });
+
+struct ScoreCase {
+    const char* name;
+    double gain;
+    ScoreTone tone;
+    const char* text;
+};
+
+class ScoreTextTest : public ::testing::TestWithParam<ScoreCase> { };
+
+TEST_P(ScoreTextTest, ShowsTheGainAndItsTone)
+{
+    const ScoreCase& c = GetParam();
+    EXPECT_EQ(GainTone(c.gain), c.tone);
+    EXPECT_EQ(GainText(c.gain), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScoreTextTest,
+    ::testing::Values(ScoreCase { "Zero", 0, ScoreTone::Even, "0.00%" },
+        ScoreCase { "SmallGainIsEven", 0.004, ScoreTone::Even, "0.00%" },
+        ScoreCase { "SmallLossIsEvenWithoutMinus", -0.004, ScoreTone::Even, "0.00%" },
+        ScoreCase { "EdgeOfEven", 0.005, ScoreTone::Even, "0.00%" },
+        ScoreCase { "LossJustBeyond", -0.006, ScoreTone::Loss, "-0.01%" },
+        ScoreCase { "GainJustBeyond", 0.0051, ScoreTone::Gain, "0.01%" },
+        ScoreCase { "Gain", 12.345, ScoreTone::Gain, "12.35%" },
+        ScoreCase { "Loss", -100, ScoreTone::Loss, "-100.00%" }),
+    [](const auto& info) { return info.param.name; });
+
+TEST(ScoreTexts, BuyAndHoldIsEvenOnlyAtZero)
+{
+    EXPECT_EQ(BuyAndHoldTone(0), ScoreTone::Even);
+    EXPECT_EQ(BuyAndHoldTone(0.001), ScoreTone::Gain);
+    EXPECT_EQ(BuyAndHoldTone(-0.001), ScoreTone::Loss);
+}
+
+TEST(ScoreTexts, ContractsNameTheSide)
+{
+    EXPECT_EQ(ContractsText(0), "0");
+    EXPECT_EQ(ContractsText(3), "3 (long)");
+    EXPECT_EQ(ContractsText(-2), "2 (short)");
+    EXPECT_EQ(ContractsText(INT32_MIN), "2147483648 (short)");
+}
+
+TEST_F(TradingTest, TheScoreShowsBuyAndHoldOnlyForDailyStocks)
+{
+    Load(DailyCloses({ 1, 2 }), 0);
+    EXPECT_TRUE(ScoreShowsBuyAndHold(series, true));
+    EXPECT_FALSE(ScoreShowsBuyAndHold(series, false));
+    series.hasTime = true;
+    EXPECT_FALSE(ScoreShowsBuyAndHold(series, true));
+    series.hasTime = false;
+    series.isFutures = true;
+    EXPECT_FALSE(ScoreShowsBuyAndHold(series, true));
+    series.isFutures = false;
+    series.isForex = true;
+    EXPECT_FALSE(ScoreShowsBuyAndHold(series, true));
+}
 
 struct StartLineCase {
     const char* name;

@@ -11,6 +11,7 @@
 #include "core/util/dates.h"
 #include "gui/chart/chart_style.h"
 #include "gui/chart/chart_window.h"
+#include "support/qt_test_app.h"
 #include "support/recording_ui_host.h"
 #include "support/temp_dir.h"
 
@@ -35,13 +36,10 @@ QT_END_NAMESPACE
 
 namespace tickvane::test {
 
+// The chart's and the panels' tests share one program, and so its one QApplication.
 inline QApplication& ChartTestApp()
 {
-    static int argc = 1;
-    static char name[] = "gui_chart_test";
-    static char* argv[] = { name, nullptr };
-    static QApplication app(argc, argv);
-    return app;
+    return TestApplication();
 }
 
 inline std::string ChartFixturePath(const std::string& name)
