@@ -94,6 +94,9 @@ int RunFetch(Arguments args)
         return UsageError(Usage);
 
     const std::filesystem::path folder = DataFolderPath();
+    // On a fresh machine the folder is not there yet; the debug log needs it.
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
     const Config config = Config::Load(folder / Config::FileName);
     // No settings file: the command neither reads nor changes the user's settings. The debug log
     // is the program's own, in the data folder.

@@ -39,7 +39,7 @@ protected:
         std::vector<std::string> argv { TICKVANE_CLI, "fetch" };
         argv.insert(argv.end(), args.begin(), args.end());
         std::map<std::string, std::string> env { { "TZ", "America/New_York" },
-            { "TICKVANE_HOME", home.Path().string() }, { "TICKVANE_QUOTE_HOST", "" },
+            { "TICKVANE_HOME", homeFolder.string() }, { "TICKVANE_QUOTE_HOST", "" },
             { "TICKVANE_QUOTE_KEY", "" } };
         if (!serviceHost.empty())
             env["TICKVANE_SERVICE_HOST"] = serviceHost;
@@ -53,6 +53,7 @@ protected:
 
     TempDir dir;
     TempDir home;
+    std::filesystem::path homeFolder = home.Path();
     RunningServer server { dir.Path() };
 };
 
@@ -78,6 +79,18 @@ TEST_F(CliFetch, PrintsTheLoadedSessionWithItsFirstBar)
     EXPECT_EQ(out["messages"], json::array());
     // The program's debug log in the data folder tells the same story.
     EXPECT_NE(TempDir::Read(home / "Debug.txt").find("\tDone Parsing data for IBM\n"), std::string::npos);
+}
+
+TEST_F(CliFetch, OnAFreshMachineTheDataFolderIsMadeAndTheStepsAreLogged)
+{
+    ASSERT_TRUE(server.opened);
+    homeFolder = home / "not" / "there" / "yet";
+    const Run run = Fetch({ "IBM", "--start", "2010-03-01", "--months", "1" }, server.HostAndPort());
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string log = TempDir::Read(homeFolder / "Debug.txt");
+    EXPECT_TRUE(log.starts_with("Debug File Start\n")) << log;
+    EXPECT_NE(log.find("\tAbout to load data for IBM\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("\tDONE LOADDATA\n"), std::string::npos) << log;
 }
 
 TEST_F(CliFetch, AMovedStartIsAnnouncedUnlessTheStockIsAMystery)

@@ -223,6 +223,9 @@ TEST_P(StoredReplies, AreJudgedAsTheyRead)
         EXPECT_EQ(observer.failures,
             (std::vector<std::pair<Failure, std::string>> { { GetParam().failure, "ODD" } }));
     }
+    // The notice is the one message the user sees; the parser adds no "Error" box of its own.
+    for (const std::string& box : Boxes())
+        EXPECT_FALSE(box.starts_with("Error")) << box;
 }
 
 INSTANTIATE_TEST_SUITE_P(PriceDownload, StoredReplies,
@@ -234,6 +237,8 @@ INSTANTIATE_TEST_SUITE_P(PriceDownload, StoredReplies,
             "NoSuchUrlText", "The requested URL does not exist on this server.", false, Failure::NoData },
         StoredReply {
             "NoPriceRowAtAll", "{\"Error Message\": \"Invalid API call.\"}\n", false, Failure::NotFound },
+        StoredReply { "OneLineWithoutALineFeed", "{\"Information\": \"Thank you for using the service.\"}",
+            false, Failure::NotFound },
         StoredReply { "APriceTable",
             "timestamp,open,high,low,close\n2024-01-03,2,2,2,2\n2024-01-02,1,1,1,1\n", true,
             Failure::NoData }),
@@ -305,7 +310,7 @@ TEST_F(PriceDownload, AMysteryStartMovesWithoutAWord)
 TEST_F(PriceDownload, ASecondTickerFillsTheSecondBarList)
 {
     auto loader = MakeLoader(ServedBy(server.HostAndPort()));
-    settings.series.symbol2 = "SPY";
+    settings.series.symbol2 = "MSFT";
     Load(*loader, "IBM", "2010-03-01", 30);
     ASSERT_TRUE(loader->IsLoaded());
     EXPECT_EQ(settings.series.bars2.size(), settings.series.bars.size());

@@ -6,14 +6,24 @@ namespace tickvane {
 
 void ErrorReporter::Error(const std::string& text) const
 {
+    Show(price_messages::Caption, text, UiHost::BoxKind::Error);
+}
+
+void ErrorReporter::Warning(const std::string& text) const
+{
+    Show(price_messages::WarningCaption, text, UiHost::BoxKind::Warning);
+}
+
+void ErrorReporter::Show(const char* caption, const std::string& text, UiHost::BoxKind kind) const
+{
     if (!ui)
         return;
     if (delivery == Delivery::Now) {
-        ui->MessageBox(price_messages::Caption, text, UiHost::BoxKind::Error);
+        ui->MessageBox(caption, text, kind);
         return;
     }
     UiHost* host = ui;
-    ui->Post([host, text] { host->MessageBox(price_messages::Caption, text, UiHost::BoxKind::Error); });
+    ui->Post([host, caption, text, kind] { host->MessageBox(caption, text, kind); });
 }
 
 void ErrorReporter::Repaint() const

@@ -19,10 +19,14 @@ public:
     }
 
     void Error(const std::string& text) const;
+    // A "Warning" box: the load went on, but changed what the file says.
+    void Warning(const std::string& text) const;
     // Asks for a repaint the same way the boxes are delivered.
     void Repaint() const;
 
 private:
+    void Show(const char* caption, const std::string& text, UiHost::BoxKind kind) const;
+
     UiHost* ui;
     Delivery delivery;
 };

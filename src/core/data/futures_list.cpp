@@ -1,6 +1,7 @@
 #include "core/data/futures_list.h"
 
 #include "core/util/dates.h"
+#include "core/util/debug_log.h"
 #include "core/util/text.h"
 
 #include <algorithm>
@@ -22,7 +23,26 @@ int ParseSessionTime(std::string_view text, int defaultValue)
     return static_cast<int>(hours.value_or(0)) * 60 + static_cast<int>(minutes.value_or(0));
 }
 
+// A code as it may be written to the log: printable, and not longer than a line needs.
+std::string Printable(std::string_view code)
+{
+    std::string text;
+    for (const char c : code.substr(0, 40))
+        text += c >= ' ' && c < 127 ? c : '?';
+    return text;
+}
+
 } // namespace
+
+bool IsSafeContractCode(std::string_view code)
+{
+    if (code.empty() || code.find("..") != std::string_view::npos)
+        return false;
+    return std::all_of(code.begin(), code.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '@'
+            || c == '-' || c == '.' || c == '_';
+    });
+}
 
 double FuturesList::ParseMargin(std::string_view text)
 {
@@ -80,7 +100,7 @@ FuturesContract FuturesList::ParseLine(std::string_view line)
     return c;
 }
 
-FuturesList FuturesList::Load(const std::filesystem::path& file, FuturesKind kind)
+FuturesList FuturesList::Load(const std::filesystem::path& file, FuturesKind kind, DebugLog* log)
 {
     FuturesList list;
     const auto lines = ReadTextLines(file, MaxFuturesLine);
@@ -93,6 +113,12 @@ FuturesList FuturesList::Load(const std::filesystem::path& file, FuturesKind kin
         FuturesContract contract = ParseLine(line);
         if (contract.exchange.starts_with('*'))
             continue;
+        if (!IsSafeContractCode(contract.code)) {
+            if (log)
+                log->Writef("Futures list: refused the contract code \"%s\" on line %zu",
+                    Printable(contract.code).c_str(), i + 1);
+            continue;
+        }
         if (kind == FuturesKind::Intraday && contract.intradayFirst == contract.intradayLast)
             continue;
         if (std::find(list.exchanges.begin(), list.exchanges.end(), contract.exchange)

@@ -28,6 +28,12 @@ struct FuturesContract {
 
 enum class FuturesKind { Daily, Intraday };
 
+class DebugLog;
+
+// A contract code is part of the file names its data is kept under: only letters, digits, "@",
+// "-", "." and "_" are allowed, and never "..".
+bool IsSafeContractCode(std::string_view code);
+
 struct FuturesList {
     static constexpr const char* FileName = "futureslist.txt";
 
@@ -36,8 +42,9 @@ struct FuturesList {
 
     // Reads the list: the first line is a heading; hidden lines (exchange beginning with "*")
     // are dropped, and so are contracts without intraday data when the intraday kind is asked
-    // for. A missing file gives empty lists.
-    static FuturesList Load(const std::filesystem::path& file, FuturesKind kind);
+    // for, and so are contracts whose code is not safe in a file name (with a line in `log`). A
+    // missing file gives empty lists.
+    static FuturesList Load(const std::filesystem::path& file, FuturesKind kind, DebugLog* log = nullptr);
     // One line's fields (tab-separated), with the defaults for what it lacks.
     static FuturesContract ParseLine(std::string_view line);
     // "$12,650", "£1,000" → 12650, 1000.

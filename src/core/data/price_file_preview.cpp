@@ -3,6 +3,7 @@
 #include "core/data/error_reporter.h"
 #include "core/data/line_reader.h"
 #include "core/data/price_file_messages.h"
+#include "core/data/price_layout.h"
 #include "core/data/price_row.h"
 
 #include <algorithm>
@@ -88,17 +89,26 @@ PreviewResult PreviewPriceFile(const std::filesystem::path& path, PriceSeries& s
         report.Error(price_messages::InvalidFormat);
         return result;
     }
-    const HeadingResult heading = ParseHeadings(line);
-    if (!heading.ok) {
+    const int64_t firstOffset = reader.LineOffset();
+    const int64_t afterHeading = firstOffset + static_cast<int64_t>(line.size());
+    const std::string first(line);
+    std::vector<std::string> sample;
+    while (sample.size() < LayoutSampleRows && reader.Next(line)) {
+        if (line.size() >= ShortestRow)
+            sample.emplace_back(line);
+    }
+    const PriceLayout layout = CheckLayout(first, sample);
+    if (!layout.ok) {
         report.Error(price_messages::InvalidHeadings);
         return result;
     }
-    const ColumnMap& map = heading.map;
+    const ColumnMap& map = layout.map;
     series.hasTime = map.time >= 0;
     series.noDate = map.date < 0;
     series.priceOnly = map.high < 0 && map.low < 0;
 
-    RowReader rows(map, map.date < 0 ? Today() : 0);
+    reader.Seek(layout.heading ? afterHeading : firstOffset);
+    RowReader rows(map, map.date < 0 ? Today() : 0, layout.order);
     std::optional<PriceBar> firstRow;
     while (!firstRow && reader.Next(line))
         firstRow = ReadBar(rows, line);

@@ -250,6 +250,13 @@ bool PriceHistoryLoader::LoadPriceHistory(
     case ReplyVerdict::Text:
         break;
     }
+    // A reply of one line is a message of the source, not a price table: it gets the one notice
+    // below, not the parser's box about line ends as well.
+    if (reply->find('\n') == std::string::npos) {
+        log.Writef("No price table for %s: the reply has no line end", name);
+        Notify(PriceLoadObserver::Failure::NotFound, ticker);
+        return false;
+    }
     const bool parsed = ParsePriceText(*reply, target, &ui, &log, columns);
     reply.reset();
     log.Writef("Done Parsing data for %s", name);

@@ -96,7 +96,7 @@ std::optional<DateValue> DateCache::FromMonth(int year, int month, int day)
     return std::nullopt;
 }
 
-DateValue DateCache::Get(std::string_view text)
+DateValue DateCache::Get(std::string_view text, DateOrder order)
 {
     if (filled && text == lastText)
         return lastValue;
@@ -105,48 +105,121 @@ DateValue DateCache::Get(std::string_view text)
     if (PlainIsoDate(text, year, month, day))
         value = FromMonth(year, month, day);
     lastText.assign(text);
-    lastValue = value ? *value : ParseDate(text);
+    lastValue = value ? *value : ParsePriceDate(text, order);
     filled = true;
     return lastValue;
+}
+
+bool DateCache::RegularDay(DateValue midnight)
+{
+    if (midnight != checkedMidnight) {
+        checkedMidnight = midnight;
+        const DateValue next = FromCalendar(NextDay(ToCalendar(midnight)));
+        dayLength = next == 0 ? 86400 : static_cast<int64_t>(next) - midnight;
+    }
+    return dayLength == 86400;
+}
+
+std::string_view DatePart(std::string_view field)
+{
+    for (size_t i = 0; i < field.size(); ++i) {
+        if (field[i] == ' ' || (field[i] == 'T' && i > 0 && field[i - 1] >= '0' && field[i - 1] <= '9'))
+            return field.substr(0, i);
+    }
+    return field;
+}
+
+DateValue ParsePriceDate(std::string_view text, DateOrder order)
+{
+    const std::string_view date = DatePart(text);
+    const bool dotted
+        = date.find('.') != std::string_view::npos && date.find_first_of("-/") == std::string_view::npos;
+    const bool dayFirstSlashes = order == DateOrder::DayFirst && date.find('/') != std::string_view::npos;
+    if (!dotted && !dayFirstSlashes)
+        return ParseDate(text);
+    // Three whole numbers between the separators, nothing else.
+    const char separator = dotted ? '.' : '/';
+    int parts[3] = { 0, 0, 0 };
+    size_t digits[3] = { 0, 0, 0 };
+    int part = 0;
+    for (const char c : date) {
+        if (c == separator) {
+            if (++part > 2)
+                return 0;
+        } else if (c >= '0' && c <= '9' && digits[part] < 6) {
+            parts[part] = parts[part] * 10 + (c - '0');
+            ++digits[part];
+        } else {
+            return 0;
+        }
+    }
+    if (part != 2 || digits[0] == 0 || digits[1] == 0 || digits[2] == 0)
+        return 0;
+    // Dotted dates are year first when they begin with the year, else day first.
+    const bool yearFirst = dotted && digits[0] == 4;
+    const int year = yearFirst ? parts[0] : parts[2];
+    const int day = yearFirst ? parts[2] : parts[0];
+    char iso[32];
+    std::snprintf(iso, sizeof(iso), "%d-%d-%d", year, parts[1], day);
+    return ParseDate(iso);
 }
 
 int32_t TimeOfDaySeconds(std::string_view text)
 {
     text = Trim(text);
-    // The AM/PM marker comes off first, so that "9:30 PM" in a field of its own is not mistaken
-    // for a date and time separated by a blank.
+    // Only a trailing AM or PM is a marker: a month name or a weekday before the time is not.
     bool pm = false;
-    const size_t m = text.find_first_of("Mm");
-    if (m != std::string_view::npos) {
-        size_t cut = m;
-        if (m > 0) {
-            const char before = text[m - 1];
+    if (text.size() >= 2 && (text.back() == 'M' || text.back() == 'm')) {
+        const char before = text[text.size() - 2];
+        if (before == 'p' || before == 'P' || before == 'a' || before == 'A') {
             pm = before == 'p' || before == 'P';
-            if (pm || before == 'a' || before == 'A')
-                cut = m - 1;
+            text.remove_suffix(2);
+            while (!text.empty() && text.back() == ' ')
+                text.remove_suffix(1);
         }
-        if (cut > 0 && text[cut - 1] == ' ')
-            --cut;
-        text = text.substr(0, cut);
     }
-    if (const size_t blank = text.find(' '); blank != std::string_view::npos)
-        text = text.substr(blank + 1);
+    // The time part: what follows the blank (or the ISO "T") in front of the first colon, or,
+    // without a colon, what follows the first blank or "T".
+    const size_t colon = text.find(':');
+    const size_t searchEnd = colon == std::string_view::npos ? text.size() : colon;
+    size_t start = std::string_view::npos;
+    for (size_t i = 0; i < searchEnd; ++i) {
+        const bool isoT = text[i] == 'T' && i > 0 && text[i - 1] >= '0' && text[i - 1] <= '9';
+        if (text[i] == ' ' || isoT) {
+            start = i + 1;
+            if (colon == std::string_view::npos)
+                break;
+        }
+    }
+    if (start != std::string_view::npos)
+        text.remove_prefix(start);
 
     int64_t numbers[3] = { 0, 0, 0 };
     int count = 0;
+    std::string_view rest = text;
     while (count < 3) {
-        const size_t colon = text.find(':');
-        numbers[count++] = LeadingInteger(text.substr(0, colon));
-        if (colon == std::string_view::npos)
+        const size_t next = rest.find(':');
+        numbers[count++] = LeadingInteger(rest.substr(0, next));
+        if (next == std::string_view::npos)
             break;
-        text.remove_prefix(colon + 1);
+        rest.remove_prefix(next + 1);
     }
     int64_t hour = numbers[0];
     int64_t minute = numbers[1];
     int64_t second = numbers[2];
     if (count == 1) {
-        hour = numbers[0] / 100;
-        minute = numbers[0] % 100;
+        size_t digits = 0;
+        while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9')
+            ++digits;
+        if (digits >= 5) {
+            // HHMMSS
+            hour = numbers[0] / 10000;
+            minute = numbers[0] / 100 % 100;
+            second = numbers[0] % 100;
+        } else {
+            hour = numbers[0] / 100;
+            minute = numbers[0] % 100;
+        }
     }
     if (pm)
         hour += 12;
@@ -167,9 +240,10 @@ std::optional<double> ReadNumber(std::string_view field)
     return value;
 }
 
-RowReader::RowReader(const ColumnMap& map, DateValue noDateBase)
+RowReader::RowReader(const ColumnMap& map, DateValue noDateBase, DateOrder order)
     : map(map)
     , noDateBase(noDateBase)
+    , order(order)
 {
     timeFieldCount = static_cast<size_t>(std::max(map.date, map.time) + 1);
     allFieldCount = static_cast<size_t>(
@@ -216,16 +290,54 @@ std::optional<int32_t> RowReader::TimeFromFields(DateValue timeOfDayFrom)
 {
     int64_t time = noDateBase;
     if (map.date >= 0) {
-        const std::string_view dateText = Trim(Field(map.date));
+        std::string_view dateText = Trim(Field(map.date));
+        if (map.time == map.date)
+            dateText = DatePart(dateText);
         if (dateText.empty())
             return std::nullopt;
-        time = dates.Get(dateText);
+        time = dates.Get(dateText, order);
         if (time == 0)
             return std::nullopt;
     }
     if (map.time >= 0 && time >= timeOfDayFrom && static_cast<size_t>(map.time) < fieldCount)
-        time += TimeOfDaySeconds(Field(map.time));
+        time = WallClock(static_cast<DateValue>(time), TimeOfDaySeconds(Field(map.time)));
+    previous = time;
     return ClampToInt32(time);
+}
+
+// The moment the clock on the wall showed `seconds` after the start of the day that begins at
+// `midnight`. Adding the seconds to midnight is right on every day but the two a year when the
+// clocks change; those go through the calendar.
+int64_t RowReader::WallClock(DateValue midnight, int32_t seconds)
+{
+    const int64_t plain = static_cast<int64_t>(midnight) + seconds;
+    if (seconds == 0 || dates.RegularDay(midnight))
+        return plain;
+    CalendarRecord wall = ToCalendar(midnight);
+    wall.hour = seconds / 3600;
+    wall.minute = seconds / 60 % 60;
+    wall.second = seconds % 60;
+    const DateValue moment = FromCalendar(wall);
+    if (moment == 0)
+        return plain;
+    // When the clocks go back, the same wall-clock time names two moments one shift apart: take
+    // the one that follows the row before in the file's order.
+    const int64_t shift = std::llabs(dates.DayLength() - 86400);
+    const CalendarRecord shown = ToCalendar(moment);
+    int64_t best = moment;
+    bool found = false;
+    for (const int64_t candidate : { moment - shift, static_cast<int64_t>(moment), moment + shift }) {
+        if (candidate < INT32_MIN || candidate > INT32_MAX
+            || ToCalendar(static_cast<DateValue>(candidate)) != shown)
+            continue;
+        const bool follows = previous == 0 || (newestFirst ? candidate < previous : candidate > previous);
+        const bool closer = newestFirst ? candidate > best : candidate < best;
+        if (follows && (!found || closer)) {
+            best = candidate;
+            found = true;
+        }
+    }
+    return best;
 }
 
 std::optional<int32_t> RowReader::RowTime(std::string_view row, DateValue timeOfDayFrom)

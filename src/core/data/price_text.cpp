@@ -3,6 +3,7 @@
 #include "core/data/column_map.h"
 #include "core/data/error_reporter.h"
 #include "core/data/price_file_messages.h"
+#include "core/data/price_layout.h"
 #include "core/data/price_row.h"
 #include "core/util/debug_log.h"
 
@@ -34,7 +35,17 @@ bool ParsePriceText(
         return false;
     }
     const size_t headingEnd = text.find(*lineEnd);
-    RowReader reader(ParseHeadings(text.substr(0, headingEnd)).map, Today());
+    // The heading and a few rows after it decide how the table is read.
+    std::vector<std::string> sample;
+    for (size_t at = headingEnd + lineEnd->size(); at < text.size() && sample.size() < LayoutSampleRows;) {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        if (end - at >= ShortestPiece)
+            sample.emplace_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    const PriceLayout layout = CheckLayout(text.substr(0, headingEnd), sample);
+    RowReader reader(layout.map, Today(), layout.order);
+    reader.SetNewestFirst(layout.newestFirst);
     if (columns)
         *columns = reader.Map();
 
@@ -43,7 +54,7 @@ bool ParsePriceText(
     // lines and a missing final line end from leaving empty bars in the list.
     target.clear();
     target.reserve(static_cast<size_t>(rows));
-    std::string_view rest = text.substr(headingEnd + lineEnd->size());
+    std::string_view rest = text.substr(layout.heading ? headingEnd + lineEnd->size() : 0);
     PriceBar bar;
     while (!rest.empty()) {
         const size_t cut = std::min(rest.find_first_of("\r\n"), rest.size());
@@ -57,6 +68,9 @@ bool ParsePriceText(
     // Downloads come newest first; whichever way round, the list ends up ascending.
     if (target.size() > 1 && target.front().time > target.back().time)
         std::reverse(target.begin(), target.end());
+    const OrderRepair repair = PutInTimeOrder(target);
+    if (repair.Any())
+        ErrorReporter(ui, ErrorReporter::Delivery::Posted).Warning(repair.Message());
     if (log)
         log->Write("Parsing data: Done");
     return true;

@@ -1,5 +1,6 @@
 #include "core/data/futures_list.h"
 #include "core/util/dates.h"
+#include "core/util/debug_log.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +159,31 @@ TEST(FuturesList, TheShippedListLoads)
     EXPECT_LT(intraday.contracts.size(), daily.contracts.size());
     for (const auto& c : intraday.contracts)
         EXPECT_LT(c.intradayFirst, c.intradayLast) << c.code;
+}
+
+TEST(FuturesList, CodesThatAreNotSafeInAFileNameAreRefusedWithALogLine)
+{
+    TempDir dir;
+    const std::vector<std::string> refused { "../../etc/x", "A/B", "..", "@E S", "C:\\x", "%2e%2e", "A\x01" };
+    std::string text = std::string(Heading) + "@ES.N_1-x\tGood\tCME\t$1\t$1\n";
+    for (const std::string& code : refused)
+        text += code + "\tBad\tCME\t$1\t$1\n";
+    text += "\tNo code\tCME\t$1\t$1\n";
+    dir.Write("futureslist.txt", text);
+    DebugLog log;
+    ASSERT_TRUE(log.Open(dir / "Debug.txt"));
+    const FuturesList list = FuturesList::Load(dir / "futureslist.txt", FuturesKind::Daily, &log);
+    ASSERT_EQ(list.contracts.size(), 1u);
+    EXPECT_EQ(list.contracts[0].code, "@ES.N_1-x");
+    log.Close();
+    const std::string written = TempDir::Read(dir / "Debug.txt");
+    EXPECT_NE(written.find("refused the contract code \"../../etc/x\" on line 3"), std::string::npos)
+        << written;
+    EXPECT_NE(written.find("refused the contract code \"A?\""), std::string::npos) << written;
+    EXPECT_EQ(
+        std::count(written.begin(), written.end(), '\n'), static_cast<std::ptrdiff_t>(refused.size() + 2));
+    for (const char* good : { "@ES", "ES-2024.12", "EUR_USD", "a1" })
+        EXPECT_TRUE(IsSafeContractCode(good)) << good;
 }
 
 } // namespace

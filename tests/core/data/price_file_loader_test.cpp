@@ -264,7 +264,7 @@ std::vector<Expectation> ReadExpected(const std::filesystem::path& file)
     for (std::string line; std::getline(in, line);) {
         const size_t blank = line.find(' ');
         Expectation e { line.substr(0, blank), {} };
-        if (e.key == "message") {
+        if (e.key == "message" || e.key == "warning" || e.key == "mended") {
             e.words.push_back(line.substr(blank + 1));
         } else {
             std::istringstream words(line.substr(blank + 1));
@@ -291,8 +291,10 @@ std::vector<std::string> FixtureCases()
 class BadInputTest : public testing::TestWithParam<std::string> { };
 
 // Each folder of tests/fixtures/price_input holds an input file and the expected outcome: "ok 0|1",
-// "message <text>" for each box in order, and facts of the loaded series ("bars N",
-// "close I VALUE", "noDate 1", ...).
+// "message <text>" for each "Error" box in order, "warning <text>" for each "Warning" box,
+// "start DATE" and "end DATE" for the load's range, facts of the loaded series ("bars N",
+// "close I VALUE", "time I YYYY-MM-DD H:MM:SS", "noDate 1", ...) and of its layout ("heading 0",
+// "dateOrder day-month-year", "mended <note>" for each note in order).
 TEST_P(BadInputTest, GivesItsMessageOrLoadsWhatIsSound)
 {
     ScopedEnv zone("TZ", "America/New_York");
@@ -304,10 +306,30 @@ TEST_P(BadInputTest, GivesItsMessageOrLoadsWhatIsSound)
             input = entry.path();
     }
     ASSERT_FALSE(input.empty()) << folder;
+    const std::vector<Expectation> expected = ReadExpected(folder / "expected");
+    DateValue start = INT32_MIN;
+    DateValue end = INT32_MAX;
+    auto joined = [](const std::vector<std::string>& words, size_t from) {
+        std::string text;
+        for (size_t i = from; i < words.size(); ++i)
+            text += (i > from ? " " : "") + words[i];
+        return text;
+    };
+    auto moment
+        = [](const std::string& text) { return text.size() > 10 ? ParseDateTime(text) : ParseDate(text); };
+    for (const Expectation& e : expected) {
+        if (e.key == "start")
+            start = moment(joined(e.words, 0));
+        else if (e.key == "end")
+            end = moment(joined(e.words, 0));
+    }
     LoadedSeries loaded;
-    loaded.Load(input.string());
+    loaded.Load(input.string(), start, end);
+    const PriceLayout layout = ReadPriceFileLayout(input).value_or(PriceLayout {});
     std::vector<std::string> messages;
-    for (const Expectation& e : ReadExpected(folder / "expected")) {
+    std::vector<std::string> warnings;
+    std::vector<std::string> mended;
+    for (const Expectation& e : expected) {
         const PriceSeries& s = loaded.series;
         auto bar = [&](const std::string& index) -> const PriceBar& {
             static const PriceBar none;
@@ -318,12 +340,24 @@ TEST_P(BadInputTest, GivesItsMessageOrLoadsWhatIsSound)
             EXPECT_EQ(loaded.ok, e.words.at(0) == "1");
         else if (e.key == "message")
             messages.push_back(e.words.at(0));
+        else if (e.key == "warning")
+            warnings.push_back(e.words.at(0));
+        else if (e.key == "mended")
+            mended.push_back(e.words.at(0));
+        else if (e.key == "start" || e.key == "end")
+            continue;
         else if (e.key == "bars")
             EXPECT_EQ(s.bars.size(), std::stoul(e.words.at(0)));
         else if (e.key == "current")
             EXPECT_EQ(s.current, std::stoi(e.words.at(0)));
         else if (e.key == "last")
             EXPECT_EQ(s.last, std::stoi(e.words.at(0)));
+        else if (e.key == "time") {
+            const DateValue t = bar(e.words.at(0)).time;
+            EXPECT_EQ(FormatDate(t, 2) + FormatTime(t, Clock::TwentyFourHour), joined(e.words, 1))
+                << "bar " << e.words.at(0);
+        } else if (e.key == "open")
+            EXPECT_EQ(bar(e.words.at(0)).open, std::stof(e.words.at(1))) << "bar " << e.words.at(0);
         else if (e.key == "close")
             EXPECT_EQ(bar(e.words.at(0)).close, std::stof(e.words.at(1))) << "bar " << e.words.at(0);
         else if (e.key == "high")
@@ -338,15 +372,29 @@ TEST_P(BadInputTest, GivesItsMessageOrLoadsWhatIsSound)
             EXPECT_EQ(s.hasTime, e.words.at(0) == "1");
         else if (e.key == "hasVolume")
             EXPECT_EQ(s.hasVolume, e.words.at(0) == "1");
+        else if (e.key == "barInterval")
+            EXPECT_EQ(s.barInterval, std::stoi(e.words.at(0)));
+        else if (e.key == "heading")
+            EXPECT_EQ(layout.heading, e.words.at(0) == "1");
+        else if (e.key == "dateOrder")
+            EXPECT_EQ(layout.dateOrder, e.words.at(0));
         else
             ADD_FAILURE() << "unknown expectation " << e.key;
     }
-    EXPECT_EQ(loaded.Messages(), messages);
+    std::vector<std::string> errors;
+    std::vector<std::string> shownWarnings;
+    for (const auto& box : loaded.ui.Boxes())
+        (box.caption == "Warning" ? shownWarnings : errors).push_back(box.text);
+    EXPECT_EQ(errors, messages);
+    EXPECT_EQ(shownWarnings, warnings);
     EXPECT_EQ(loaded.finished, 1);
     if (loaded.ok) {
+        EXPECT_EQ(layout.mended, mended);
         EXPECT_LE(0, loaded.series.current);
         EXPECT_LE(loaded.series.current, loaded.series.last);
         EXPECT_LT(loaded.series.last, static_cast<int32_t>(loaded.series.bars.size()));
+        for (size_t i = 1; i < loaded.series.bars.size(); ++i)
+            EXPECT_LE(loaded.series.bars[i - 1].time, loaded.series.bars[i].time) << "bar " << i;
     }
 }
 
