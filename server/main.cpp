@@ -1,10 +1,15 @@
-// tickvane-server: the reference service host.
+// tickvane-server: the reference service host; "tickvane-server import SYMBOL FILE" stores a
+// daily history for it to serve.
 
+#include "server/history_import.h"
 #include "server/service_host.h"
 
 #include <csignal>
 #include <cstdio>
+#include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -24,11 +29,39 @@ void StopOnSignals(tickvane::server::ServiceHost& host)
     }).detach();
 }
 
+// tickvane-server import SYMBOL FILE [--data DIR]
+int RunImport(std::span<char* const> args)
+{
+    using namespace tickvane::server;
+    std::vector<std::string> words;
+    std::filesystem::path data = ServerOptions().dataFolder;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string_view word = args[i];
+        if (word == "--data" && i + 1 < args.size()) {
+            data = args[++i];
+        } else if (word.starts_with("--")) {
+            words.clear();
+            break;
+        } else {
+            words.emplace_back(word);
+        }
+    }
+    if (words.size() != 2 || data.empty()) {
+        std::fprintf(stderr, "tickvane-server: usage: tickvane-server import SYMBOL FILE [--data DIR]\n");
+        return 2;
+    }
+    const ImportResult result = ImportHistory(data, words[0], words[1]);
+    std::fprintf(stdout, "%s\n", ImportResultJson(result, words[0]).c_str());
+    return result.ok ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     using namespace tickvane::server;
+    if (argc >= 2 && std::string_view(argv[1]) == "import")
+        return RunImport(std::span<char* const>(argv + 2, static_cast<size_t>(argc - 2)));
     const ParsedOptions parsed
         = ParseServerOptions(std::span<char* const>(argv + 1, static_cast<size_t>(argc - 1)));
     if (!parsed.options) {

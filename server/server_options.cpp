@@ -28,7 +28,9 @@ std::string ServerUsage()
            "  --seed DIR      folder whose futureslist.txt seeds DATA/data/futureslist.txt when missing\n"
            "                  (default: the data files shipped with Tickvane)\n"
            "  --threads N     requests served at once (default 32)\n"
-           "  --quiet         do not log one line per request\n";
+           "  --quiet         do not log one line per request\n"
+           "usage: tickvane-server import SYMBOL FILE [--data DIR]\n"
+           "  stores the daily history of a price file as DIR/histories/SYMBOL.csv\n";
 }
 
 ParsedOptions ParseServerOptions(std::span<char* const> args)

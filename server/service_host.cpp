@@ -1,12 +1,14 @@
 #include "server/service_host.h"
 
 #include "core/data/futures_list.h"
+#include "core/data/instrument_lists.h"
 #include "core/net/http_date.h"
 #include "core/util/data_folder.h"
 #include "core/util/format.h"
 #include "server/connection_server.h"
 #include "server/futures_generator.h"
 #include "server/history_generator.h"
+#include "server/history_import.h"
 
 #include <charconv>
 #include <ctime>
@@ -151,6 +153,7 @@ bool ServiceHost::Open(std::string& message)
         return false;
     }
     SeedFuturesList();
+    LoadKnownSymbols();
     databaseFile = fs::weakly_canonical(options.database, error);
     if (!store.Open(options.database, message)) {
         message = "cannot open the database " + options.database.string() + ": " + message;
@@ -208,6 +211,18 @@ void ServiceHost::SeedFuturesList()
         return;
     fs::create_directories(list.parent_path(), error);
     fs::copy_file(seed, list, error);
+}
+
+void ServiceHost::LoadKnownSymbols()
+{
+    InstrumentLists lists;
+    lists.Load(options.seedFolder.empty() ? ResourceDataPath() : options.seedFolder);
+    for (const auto* list : { &lists.WholeMarket(), &lists.Dow30(), &lists.Nasdaq100() }) {
+        for (const StockListEntry& entry : *list) {
+            if (const std::optional<std::string> symbol = NormaliseSymbol(entry.symbol))
+                knownSymbols.insert(*symbol);
+        }
+    }
 }
 
 std::optional<FuturesContract> ServiceHost::FindContract(const std::string& code, FuturesKind kind) const
@@ -322,7 +337,7 @@ void ServiceHost::Route()
         const std::optional<std::string> symbol = NormaliseSymbol(req.get_param_value("s"));
         if (!symbol)
             return NotFound(res);
-        const fs::path stored = dataRoot / "histories" / (*symbol + ".csv");
+        const fs::path stored = StoredHistoryPath(dataRoot, *symbol);
         std::error_code error;
         if (fs::is_regular_file(stored, error)) {
             std::ifstream in(stored, std::ios::binary);
@@ -330,7 +345,9 @@ void ServiceHost::Route()
             if (!in.bad())
                 return Answer(res, 200, text, "text/csv");
         }
-        if (!LooksLikeTicker(*symbol))
+        // Only the shipped lists' symbols get a made-up history: for any other text the client
+        // must be told that there is no such stock.
+        if (!knownSymbols.contains(*symbol))
             return NotFound(res);
         Answer(res, 200, GenerateHistoryCsv(*symbol, LocalYesterday()), "text/csv");
     });

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_set>
 
 namespace httplib {
 class Server;
@@ -21,8 +22,10 @@ struct Response;
 namespace tickvane::server {
 
 // The reference service host: the usage-log actions and one-minute futures data under /tc, daily
-// histories under /GetData, daily futures histories under /data/futures, the files of its data
-// folder (the futures list among them, seeded from the shipped one), and /stats for operators.
+// histories under /GetData (imported ones, and made-up ones for the symbols of the shipped stock
+// lists; any other symbol is not found), daily futures histories under /data/futures, the files of
+// its data folder (the futures list among them, seeded from the shipped one), and /stats for
+// operators.
 class ServiceHost {
 public:
     // Page of every "not found" answer; clients look for its "404 Not Found".
@@ -49,6 +52,7 @@ private:
     std::filesystem::path FuturesListFile() const;
     void SeedFuturesList();
     std::optional<FuturesContract> FindContract(const std::string& code, FuturesKind kind) const;
+    void LoadKnownSymbols();
     void ServeIntraday(const httplib::Request& req, httplib::Response& res) const;
     void LogRequest(const std::string& method, const std::string& target, int status, size_t bytes,
         const std::string& address);
@@ -61,6 +65,8 @@ private:
     std::filesystem::path dataRoot;
     int port = 0;
     std::filesystem::path databaseFile;
+    // The symbols of the shipped stock lists: the histories it makes up. Read once at Open.
+    std::unordered_set<std::string> knownSymbols;
     std::atomic<bool> runCalled { false };
     std::atomic<bool> stopRequested { false };
     std::atomic<bool> runFinished { false };
