@@ -4,6 +4,7 @@
 #include "cli/commands.h"
 #include "cli/price_loading.h"
 #include "cli/series_json.h"
+#include "core/data/price_file_loader.h"
 
 #include <climits>
 #include <string>
@@ -40,6 +41,10 @@ int RunInspect(Arguments args)
         return PrintFailure(host.Messages());
 
     nlohmann::json result = SeriesJson(series);
+    // A .raw file has no layout to tell.
+    const std::optional<PriceLayout> layout
+        = file->ends_with(".raw") ? std::nullopt : ReadPriceFileLayout(*file);
+    result["layout"] = layout ? LayoutJson(*layout) : nlohmann::json(nullptr);
     result["messages"] = host.Messages();
     PrintJson(result);
     return 0;

@@ -40,4 +40,17 @@ nlohmann::json SeriesJson(const PriceSeries& series)
     };
 }
 
+nlohmann::json LayoutJson(const PriceLayout& layout)
+{
+    return {
+        { "separator", std::string(1, layout.map.separator) },
+        { "heading", layout.heading },
+        { "dateOrder", layout.dateOrder },
+        { "date", layout.map.date },
+        { "time", layout.map.time },
+        { "newestFirst", layout.newestFirst },
+        { "mended", layout.mended },
+    };
+}
+
 } // namespace tickvane::cli

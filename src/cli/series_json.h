@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/price_layout.h"
 #include "core/data/price_series.h"
 
 #include <nlohmann/json.hpp>
@@ -10,5 +11,9 @@ namespace tickvane::cli {
 // and last, the data flags, the column layout and the first, current and last bars. The series
 // must hold bars.
 nlohmann::json SeriesJson(const PriceSeries& series);
+
+// How a text table was read: separator, heading, dateOrder, date and time columns, newestFirst
+// and the list of what was mended.
+nlohmann::json LayoutJson(const PriceLayout& layout);
 
 } // namespace tickvane::cli

@@ -48,6 +48,39 @@ TEST(CliInspect, PrintsTheLoadedSeries)
     EXPECT_EQ(out["barCurrent"]["open"], 10.75);
     EXPECT_EQ(out["barCurrent"]["volume"], 200);
     EXPECT_EQ(out["barLast"]["time"], "2012-03-05 09:40:00");
+    EXPECT_EQ(out["layout"],
+        json({ { "separator", "," }, { "heading", true }, { "dateOrder", "year-month-day" }, { "date", 0 },
+            { "time", 1 }, { "newestFirst", false }, { "mended", json::array() } }));
+}
+
+TEST(CliInspect, TheLayoutTellsWhatWasReadDifferentlyFromTheHeading)
+{
+    TempDir dir;
+    // Newest first, the heading without the time the rows hold, and one row out of order.
+    const auto file = dir.Write("p.csv",
+        "Date;Open;High;Low;Close;Volume\n"
+        "06/03/2012;09:33;4;4;4;4;40\n"
+        "06/03/2012;09:32;3;3;3;3;30\n"
+        "06/03/2012;09:30;1;1;1;1;10\n"
+        "06/03/2012;09:31;2;2;2;2;20\n");
+    const CliRun run = RunCli({ "inspect", file.string() });
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out["layout"],
+        json({ { "separator", ";" }, { "heading", true }, { "dateOrder", "month-day-year" }, { "date", 0 },
+            { "time", 1 }, { "newestFirst", true },
+            { "mended", { "the heading was short: the rows hold a time after the date" } } }));
+    EXPECT_EQ(run.out["bars"], 4);
+    EXPECT_EQ(run.out["bar0"]["time"], "2012-06-03 09:30:00");
+    EXPECT_EQ(run.out["barLast"]["time"], "2012-06-03 09:33:00");
+    EXPECT_EQ(
+        run.out["messages"], json({ "1 row of this file was out of time order and has been put in order." }));
+
+    // .raw bars have no layout.
+    const CliRun raw = RunCli({ "convert", file.string(), (dir / "p.raw").string() });
+    ASSERT_EQ(raw.status, 0) << raw.err;
+    const CliRun inspected = RunCli({ "inspect", (dir / "p.raw").string() });
+    ASSERT_EQ(inspected.status, 0) << inspected.err;
+    EXPECT_TRUE(inspected.out["layout"].is_null());
 }
 
 TEST(CliInspect, FailuresPrintTheMessagesAndExitWithOne)
