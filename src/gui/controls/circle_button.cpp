@@ -117,10 +117,7 @@ void CircleButton::paintEvent(QPaintEvent*)
         MappedFont(textFace.toStdString(), textHeight, bold ? FontWeight::Bold : FontWeight::Normal));
     painter.setPen(isEnabled() ? textColour : QColor(112, 112, 112));
     const QRect textArea = rect().translated(labelOffset + shift);
-    // Labels break their lines with "\r\n" ("Open\r\nWP/20"); the carriage return would show.
-    QString shown = label;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    painter.drawText(textArea, Qt::AlignCenter, shown);
+    painter.drawText(textArea, Qt::AlignCenter, DisplayText(label));
 }
 
 void CircleButton::mousePressEvent(QMouseEvent* event)

@@ -25,6 +25,22 @@ inline std::string ToStdString(const QString& text)
     return text.toStdString();
 }
 
+// A core text for the screen: its lines break with "\r\n", whose carriage return Qt would show.
+inline QString DisplayText(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text;
+}
+
+inline QString DisplayText(std::string_view text)
+{
+    return DisplayText(ToQString(text));
+}
+inline QString DisplayText(const char* text)
+{
+    return DisplayText(std::string_view(text));
+}
+
 inline QColor ToQColor(ButtonColour colour)
 {
     return QColor(colour.red, colour.green, colour.blue);

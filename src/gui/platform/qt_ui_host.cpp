@@ -73,7 +73,7 @@ QtUiHost::~QtUiHost()
 
 UiHost::Answer QtUiHost::MessageBox(const std::string& caption, const std::string& text, BoxKind kind)
 {
-    QMessageBox box(IconFor(kind), ToQString(caption), ToQString(text),
+    QMessageBox box(IconFor(kind), ToQString(caption), DisplayText(text),
         kind == BoxKind::Question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, window.data());
     switch (box.exec()) {
     case QMessageBox::Yes:

@@ -68,6 +68,8 @@ TEST(QtAdapters, ConvertTextColoursAndTimes)
         QString::fromUtf8("Margin Use: \xe2\x88\x92"
                           "5"));
     EXPECT_EQ(ToStdString(QStringLiteral("Buy")), "Buy");
+    EXPECT_EQ(DisplayText("Open\r\nWP/20"), "Open\nWP/20");
+    EXPECT_EQ(DisplayText("a\rb\nc"), "a\rb\nc") << "only the pair is a line break";
     EXPECT_EQ(ToQColor(EntryGreen), QColor(0, 192, 0));
     EXPECT_EQ(ToButtonColour(QColor(192, 0, 0)), ExitRed);
     EXPECT_FALSE(ToQDateTime(0).isValid());
