@@ -172,6 +172,36 @@ TEST_F(RightWindowTest, AtTheOpeningBellOnlyTheOpenAndTheChangeShow)
         << "the high of the day is not known yet";
 }
 
+TEST_F(RightWindowTest, IntradayBarsShowTheirTimeUnderTheDateAndAMidDayPriceItsOwnLine)
+{
+    Load({ Bar("2012-03-05 09:30", 10, 11, 9, 10), Bar("2012-03-05 13:05", 10, 12, 9.5f, 11) }, 1);
+    series.hasTime = true;
+    ScaleTop(20, 10);
+    QImage shot = Shot();
+    const int left = RightWindow::BubbleLeft;
+    const QColor inside = Picture("IDB_NOWBUBBLE").toImage().pixelColor(60, 60);
+    const QColor label = RightWindow::LabelColour;
+    int top = BubbleTop();
+    EXPECT_TRUE(ShowsText(shot, QPoint(left + 9, top + 10), "Mar 5, 2012", Label(), label, inside));
+    EXPECT_TRUE(ShowsText(shot, QPoint(left + 9, top + 28), "1:05 pm", Label(), label, inside));
+    EXPECT_TRUE(
+        ShowsText(shot, QPoint(RightWindow::ValueColumn(), top + 53), "10.00", Value(), Qt::black, inside));
+    EXPECT_TRUE(
+        ShowsText(shot, QPoint(RightWindow::ValueColumn(), top + 71), "11.00", Value(), Qt::black, inside));
+
+    // A daily bar paused at mid-day: its open, then the price now, then the change to it.
+    series.hasTime = false;
+    series.midDayPrice = 10.5f;
+    shot = Shot();
+    top = BubbleTop();
+    EXPECT_TRUE(ShowsText(shot, QPoint(left + 9, top + 28), "(Mid Day)", Label(), label, inside));
+    EXPECT_TRUE(ShowsText(shot, QPoint(left + 9, top + 71), "Current:", Label(), label, inside));
+    EXPECT_TRUE(
+        ShowsText(shot, QPoint(RightWindow::ValueColumn(), top + 71), "10.50", Value(), Qt::black, inside));
+    EXPECT_TRUE(ShowsText(
+        shot, QPoint(RightWindow::ValueColumn(), top + 89), "5.00%", Value(), QColor(0, 128, 0), inside));
+}
+
 TEST_F(RightWindowTest, ShowsTheTimeLeftInDaysOrMinutes)
 {
     struct Case {
