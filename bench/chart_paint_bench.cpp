@@ -203,6 +203,23 @@ void Paint(benchmark::State& state, Kind kind)
     }
 }
 
+// The same frames with the method's switches off: the difference is the overlay's share.
+void PaintWithoutMethod(benchmark::State& state, Kind kind)
+{
+    ChartRig& rig = Rig(kind);
+    PriceSeries& series = rig.settings.series;
+    const SorvikSettings method = series.methodSettings;
+    series.methodSettings = {};
+    rig.chart->OnSeriesChanged();
+    rig.SetZoom(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        PaintFrame(*rig.chart);
+        benchmark::DoNotOptimize(Frame().constBits());
+    }
+    series.methodSettings = method;
+    rig.chart->OnSeriesChanged();
+}
+
 void StepAndPaint(benchmark::State& state, Kind kind)
 {
     ChartRig& rig = Rig(kind);
@@ -226,6 +243,8 @@ void StepAndPaint(benchmark::State& state, Kind kind)
 
 BENCHMARK_CAPTURE(Paint, IntradayEverything, Kind::Intraday)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Paint, DailyEverything, Kind::Daily)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PaintWithoutMethod, Intraday, Kind::Intraday)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PaintWithoutMethod, Daily, Kind::Daily)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(StepAndPaint, IntradayEverything, Kind::Intraday)
     ->Arg(1)
     ->Arg(4)

@@ -303,22 +303,23 @@ void ChartWindow::drawSecondSeries(QPainter& p) const
     p.save();
     p.setPen(SolidPen(SecondSeries, geometry.zoom.penWidth));
     const auto y = [this](double price) { return secondScale->PriceToY(price); };
-    auto hint = second.begin();
     for (int32_t b = geometry.current; b >= 0; --b) {
         const int64_t x64 = geometry.BarToX(b);
         if (x64 < 0)
             break;
         if (x64 - geometry.zoom.spacing > geometry.width)
             continue;
-        const int32_t time = series.bars[static_cast<size_t>(b)].time;
-        hint = std::lower_bound(second.begin(), hint == second.begin() ? second.end() : hint + 1, time,
-            [](const PriceBar& bar, int32_t t) { return bar.time < t; });
-        if (hint == second.end() || hint->time != time)
+        const std::optional<int32_t> match = BarAtTime(second, series.bars[static_cast<size_t>(b)].time);
+        if (!match)
             continue;
+        // Of the current moment only as much is shown as of the instrument's own bar.
+        if (b == geometry.current && (series.revealedOpen != 0 || series.midDayPrice != 0))
+            continue;
+        const PriceBar& other = second[static_cast<size_t>(*match)];
         const int x = static_cast<int>(x64);
-        p.drawLine(x, y(hint->low), x, y(hint->high));
-        p.drawLine(x - geometry.zoom.leftTick, y(hint->open), x, y(hint->open));
-        p.drawLine(x, y(hint->close), x + geometry.zoom.rightTick, y(hint->close));
+        p.drawLine(x, y(other.low), x, y(other.high));
+        p.drawLine(x - geometry.zoom.leftTick, y(other.open), x, y(other.open));
+        p.drawLine(x, y(other.close), x + geometry.zoom.rightTick, y(other.close));
     }
     p.restore();
 }

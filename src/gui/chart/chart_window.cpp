@@ -188,7 +188,12 @@ void ChartWindow::Relayout()
             [](int32_t t, const PriceBar& bar) { return t < bar.time; });
         const auto count = static_cast<size_t>(end - series.bars2.begin());
         if (count > 0) {
-            PriceRange own = ScanPriceRange(std::span(series.bars2).first(count), geometry.Limits());
+            // The second instrument's bar of a moment shown only in part counts with its open.
+            const PriceBar& last = series.bars2[count - 1];
+            const bool partial = last.time == now && (series.revealedOpen != 0 || series.midDayPrice != 0);
+            const PriceBar opening { last.time, last.open, last.open, last.open, last.open, 0 };
+            PriceRange own = ScanPriceRange(
+                std::span(series.bars2).first(count), geometry.Limits(), partial ? &opening : nullptr);
             secondScale = ScaleForRange(own, geometry.panes.priceBottom);
         }
     }

@@ -296,6 +296,24 @@ TEST_F(ChartWindowTest, MethodLevelsAreDrawnAtTheirPriceAndLabelledWithinOnePixe
         0);
 }
 
+TEST_F(ChartWindowTest, ASecondInstrumentIsDrawnGreyOnItsOwnScale)
+{
+    Begin("daily_forty_bars.csv", "2011-02-25");
+    PriceSeries& s = Series();
+    const QColor grey(128, 128, 128);
+    // Below the zoom control, whose greyed box has the same colour.
+    const QRect pane(chart->Geometry().axisWidth, 30, chart->Geometry().width - chart->Geometry().axisWidth,
+        chart->Geometry().panes.priceBottom - 30);
+    // (A smoothed glyph may hold a stray pixel of the colour.)
+    EXPECT_LT(CountColour(chart->Render(ChartWindow::PaintMode::Screen), pane, grey), 10);
+    // The same bars at a hundred times the price: on the main scale they would lie far above the pane.
+    for (const PriceBar& bar : s.bars)
+        s.bars2.push_back({ bar.time, bar.open * 100, bar.low * 100, bar.high * 100, bar.close * 100, 0 });
+    s.symbol2 = "OTHER";
+    chart->OnStepped();
+    EXPECT_GT(CountColour(chart->Render(ChartWindow::PaintMode::Screen), pane, grey), 200);
+}
+
 TEST_F(ChartWindowTest, VolumeColumnsReachTheirHeightAboveThirtyTwoBitRange)
 {
     settings.showVolume = 1;
