@@ -6,6 +6,7 @@
 #include "support/qt_test_app.h"
 #include "support/temp_dir.h"
 
+#include <QFile>
 #include <QFontInfo>
 #include <QSoundEffect>
 #include <QTest>
@@ -162,6 +163,19 @@ TEST(QtUiHost, BeepsAudiblyWhereTheSystemBeepIsSilent)
     // The tests run on the offscreen platform, which has no bell of its own.
     ASSERT_TRUE(QtUiHost::SystemBeepIsSilent());
     EXPECT_EQ(fallbacks, 1);
+}
+
+TEST(QtUiHost, TheBuiltInWarningToneIsPartOfTheProgram)
+{
+    test::TestApplication();
+    QtUiHost host;
+    host.Beep(); // plays the built-in tone here, which makes its resources available
+    QFile tone(":/sounds/warning.wav");
+    ASSERT_TRUE(tone.open(QIODevice::ReadOnly));
+    const QByteArray bytes = tone.readAll();
+    EXPECT_TRUE(bytes.startsWith("RIFF"));
+    EXPECT_EQ(bytes.mid(8, 4), "WAVE");
+    EXPECT_GT(bytes.size(), 1000);
 }
 
 TEST(QtUiHost, RepaintFromAWorkerIsCarriedToTheUiThread)
