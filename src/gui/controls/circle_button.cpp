@@ -5,6 +5,7 @@
 #include "gui/platform/qt_adapters.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -128,19 +129,10 @@ void CircleButton::mousePressEvent(QMouseEvent* event)
     }
     pressed = true;
     repaint();
-    if (autoRepeat == AutoRepeat::On) {
-        // The first step goes at once; the next after the keyboard's delay plus one interval.
-        stepping = true;
-        QPointer<CircleButton> alive(this);
-        emit Command(id);
-        if (!alive)
-            return;
-        stepping = false;
-        if (pressed && isVisible() && !QApplication::activeModalWidget())
-            repeatTimer->Start(repeatTiming.initialDelay + repeatTiming.interval);
-        else
-            StopRepeat();
-    }
+    // With auto-repeat the first step goes at once; the next after the keyboard's delay plus one
+    // interval.
+    if (autoRepeat == AutoRepeat::On)
+        StepAndSchedule(repeatTiming.initialDelay + repeatTiming.interval);
 }
 
 void CircleButton::mouseMoveEvent(QMouseEvent* event)
@@ -203,13 +195,26 @@ void CircleButton::StopRepeat()
         repeatTimer->Stop();
 }
 
+bool CircleButton::StillHeld() const
+{
+    // A modal box that came up meanwhile has the mouse: the release would never reach us, and
+    // neither would it if the button was let go while the box was up.
+    return pressed && isVisible() && isEnabled() && !QApplication::activeModalWidget()
+        && (QGuiApplication::mouseButtons() & Qt::LeftButton);
+}
+
 void CircleButton::RepeatStep()
 {
     if (stepping)
         return;
-    // A modal box that came up meanwhile has the mouse now: the release would never reach us.
-    if (!pressed || !isVisible() || !isEnabled() || QApplication::activeModalWidget()) {
+    StepAndSchedule(repeatTiming.interval);
+}
+
+void CircleButton::StepAndSchedule(int wait)
+{
+    if (!StillHeld()) {
         pressed = false;
+        StopRepeat();
         update();
         return;
     }
@@ -219,12 +224,15 @@ void CircleButton::RepeatStep()
     if (!alive)
         return;
     stepping = false;
-    if (pressed && isVisible() && isEnabled() && !QApplication::activeModalWidget())
-        repeatTimer->Start(repeatTiming.interval);
-    else {
-        pressed = false;
-        update();
+    // The next step is timed from the end of this one, so however long it took, no second step
+    // is ever waiting behind it.
+    if (StillHeld()) {
+        repeatTimer->Start(wait);
+        return;
     }
+    pressed = false;
+    StopRepeat();
+    update();
 }
 
 } // namespace tickvane

@@ -78,6 +78,9 @@ private:
     }
     void StopRepeat();
     void RepeatStep();
+    // Sends the command while the button is still held, then asks for the next step in `wait` ms.
+    void StepAndSchedule(int wait);
+    bool StillHeld() const;
     bool Inside(QPointF point) const;
     QRectF CircleRect() const;
 

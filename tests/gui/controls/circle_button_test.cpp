@@ -179,6 +179,33 @@ TEST(CircleButton, AModalBoxThatTakesTheMouseStopsTheRepeat)
     delete box;
 }
 
+TEST(CircleButton, AButtonLetGoWhileAModalBoxWasUpDoesNotGoOnAfterTheBox)
+{
+    Fixture f;
+    HandTimer* timer = f.RepeatWithHandTimer();
+    QSignalSpy commands(f.button, &CircleButton::Command);
+    // The second step runs a modal box, as the end of a session does; the user lets go of the
+    // mouse over the box and closes it.
+    QObject::connect(f.button, &CircleButton::Command, [&] {
+        if (commands.count() != 2)
+            return;
+        QDialog box(&f.window);
+        box.setModal(true);
+        box.resize(100, 60);
+        box.show();
+        QTest::mouseRelease(&box, Qt::LeftButton, {}, QPoint(10, 10));
+        box.close();
+    });
+    QTest::mousePress(f.button, Qt::LeftButton, {}, QPoint(27, 27));
+    timer->Fire();
+    ASSERT_EQ(commands.count(), 2);
+    EXPECT_FALSE(timer->Running());
+    EXPECT_FALSE(f.button->IsPressed());
+    timer->running = true;
+    timer->Fire();
+    EXPECT_EQ(commands.count(), 2);
+}
+
 TEST(CircleButton, AtMostOneStepIsOutstanding)
 {
     Fixture f;
