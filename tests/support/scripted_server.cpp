@@ -11,7 +11,9 @@ namespace tickvane::test {
 
 namespace {
 
-constexpr auto RequestReadLimit = std::chrono::seconds(2);
+// How long the server waits for a request's head. The clients here send it in one piece right
+// after connecting, so only a client starved by a loaded machine takes more than a moment.
+constexpr auto RequestReadLimit = std::chrono::seconds(10);
 
 bool WaitReadable(int handle, int milliseconds)
 {
