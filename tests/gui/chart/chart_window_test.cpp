@@ -314,6 +314,28 @@ TEST_F(ChartWindowTest, ASecondInstrumentIsDrawnGreyOnItsOwnScale)
     EXPECT_GT(CountColour(chart->Render(ChartWindow::PaintMode::Screen), pane, grey), 200);
 }
 
+TEST_F(ChartWindowTest, AtZoomOneTheRightmostPixelsStillHoverTheCurrentBar)
+{
+    Begin("intraday_two_days.csv", "2011-03-03 12:00", 1);
+    const ChartGeometry& g = chart->Geometry();
+    ASSERT_EQ(g.zoom.spacing, 3);
+    const int x = static_cast<int>(g.BarToX(g.current));
+    const QColor cursor(255, 178, 90);
+    const QRect column(x, 40, 1, g.panes.priceBottom - 80);
+    for (int mouseX : { g.width - 1, g.width - 2 }) {
+        MoveTo(QPoint(mouseX, g.panes.priceBottom / 2));
+        EXPECT_GT(
+            CountColour(chart->Render(ChartWindow::PaintMode::Screen), column, cursor), column.height() / 2)
+            << "mouse at " << mouseX;
+    }
+    // The hover line leaves with the mouse, and picture mode never shows it.
+    MoveTo(QPoint(g.width - 1, g.panes.priceBottom / 2));
+    EXPECT_LT(CountColour(chart->Render(ChartWindow::PaintMode::Picture), column, cursor), 5);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(chart.get(), &leave);
+    EXPECT_LT(CountColour(chart->Render(ChartWindow::PaintMode::Screen), column, cursor), 5);
+}
+
 TEST_F(ChartWindowTest, VolumeColumnsReachTheirHeightAboveThirtyTwoBitRange)
 {
     settings.showVolume = 1;
