@@ -61,7 +61,12 @@ inline QPen SolidPen(const QColor& colour, qreal width = 1)
 
 inline QPen StyledPen(const QColor& colour, qreal width, Qt::PenStyle style)
 {
-    return QPen(colour, width, style, Qt::FlatCap, Qt::MiterJoin);
+    QPen pen(colour, width, style, Qt::FlatCap, Qt::MiterJoin);
+    // Thin dotted and dashed lines go through the rasterizer's own dash pattern as hairlines: the
+    // general stroker would build a path of every dash.
+    if (style != Qt::SolidLine && width <= 1)
+        pen.setCosmetic(true);
+    return pen;
 }
 
 // The zoom control's minus and plus boxes in a chart `w` pixels wide.
