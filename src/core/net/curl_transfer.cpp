@@ -47,11 +47,8 @@ struct Transfer {
     }
 };
 
-size_t OnHeader(char* bytes, size_t size, size_t count, void* context)
+void KeepLastModified(Transfer* transfer, std::string_view line)
 {
-    auto* transfer = static_cast<Transfer*>(context);
-    const size_t total = size * count;
-    std::string_view line(bytes, total);
     // Every reply of a redirect chain starts over with its status line; only the last one's
     // Last-Modified counts.
     if (line.starts_with("HTTP/"))
@@ -65,6 +62,20 @@ size_t OnHeader(char* bytes, size_t size, size_t count, void* context)
             line.remove_suffix(1);
         transfer->lastModifiedText = std::string(line);
     }
+}
+
+// libcurl is C: an exception must not unwind through it. Whatever a callback throws (memory
+// running out included) ends the transfer as a failure instead.
+size_t OnHeader(char* bytes, size_t size, size_t count, void* context)
+{
+    auto* transfer = static_cast<Transfer*>(context);
+    const size_t total = size * count;
+    try {
+        KeepLastModified(transfer, std::string_view(bytes, total));
+    } catch (...) {
+        transfer->outcome->callbackFailed = true;
+        return 0;
+    }
     return total;
 }
 
@@ -72,12 +83,17 @@ size_t OnBody(char* bytes, size_t size, size_t count, void* context)
 {
     auto* transfer = static_cast<Transfer*>(context);
     const size_t total = size * count;
-    if (!transfer->bodyStarted) {
-        transfer->bodyStarted = true;
-        transfer->ReadHeaders();
-    }
-    if (transfer->request->sink && !transfer->request->sink(bytes, total)) {
-        transfer->outcome->stoppedBySink = true;
+    try {
+        if (!transfer->bodyStarted) {
+            transfer->bodyStarted = true;
+            transfer->ReadHeaders();
+        }
+        if (transfer->request->sink && !transfer->request->sink(bytes, total)) {
+            transfer->outcome->stoppedBySink = true;
+            return CURL_WRITEFUNC_ERROR;
+        }
+    } catch (...) {
+        transfer->outcome->callbackFailed = true;
         return CURL_WRITEFUNC_ERROR;
     }
     const TransferControl* control = transfer->request->control;

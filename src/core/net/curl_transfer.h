@@ -25,6 +25,7 @@ struct CurlRequest {
 struct CurlOutcome {
     bool completed = false; // the library finished the transfer without an error
     bool stoppedBySink = false; // the sink asked to stop
+    bool callbackFailed = false; // a callback threw; the transfer was abandoned
     bool cancelled = false;
     long status = 0; // 0 when no reply header arrived
     int64_t contentLength = -1; // -1 when the reply declared none

@@ -92,23 +92,36 @@ std::optional<std::string> FetchUrl(std::string_view url, int32_t* length, const
     std::string body;
     CurlOutcome headers;
     bool cut = false;
+    bool tooLarge = false;
+    const size_t maxBody = control.limits.maxBody;
     CurlRequest request;
     request.url = NormaliseUrl(url);
     request.agent = FetchAgent;
     request.control = &control;
+    // The declared length only says where the body ends; the body grows as bytes arrive and a
+    // reply that is (or says it is) larger than the limit fails.
     request.sink = [&](const char* bytes, size_t count) {
-        const int64_t limit = headers.contentLength > 0 ? headers.contentLength : MaxUnsizedBody;
-        if (body.empty())
-            body.reserve(static_cast<size_t>(limit));
-        if (static_cast<int64_t>(body.size() + count) > limit) {
+        const int64_t declared = headers.contentLength;
+        if (declared > 0 && static_cast<uint64_t>(declared) > maxBody) {
+            tooLarge = true;
+            return false;
+        }
+        const size_t limit
+            = declared > 0 ? static_cast<size_t>(declared) : static_cast<size_t>(MaxUnsizedBody);
+        if (body.size() + count > limit) {
             cut = true;
+            return false;
+        }
+        if (body.size() + count > maxBody) {
+            tooLarge = true;
             return false;
         }
         body.append(bytes, count);
         return true;
     };
     const CurlOutcome outcome = RunCurlRequest(request, &headers);
-    if (outcome.status == 0 || outcome.cancelled || outcome.contentLength == 0)
+    if (outcome.status == 0 || outcome.cancelled || outcome.contentLength == 0 || outcome.callbackFailed
+        || tooLarge)
         return std::nullopt;
     // A body that broke off (reset, stall, shorter than its Content-Length) is not handed on as
     // if it were whole; one cut at the size limit is.

@@ -96,16 +96,17 @@ std::optional<std::string> RawGet(std::string_view url, int defaultPort, const T
         return std::nullopt;
 
     // The reply ends when the server closes. A reply that stops arriving for the stall limit is
-    // abandoned: what came so far cannot be told apart from a cut-off answer.
+    // abandoned: what came so far cannot be told apart from a cut-off answer. So is one that
+    // grows past the body limit.
     socket.receiveTimeout = limits.stall;
     socket.readMode = TcpSocket::ReadMode::FirstPart;
     TextBuffer reply(ReplyInitialCapacity, ReplyGrowthStep);
     std::vector<char> block(ReceiveBlockSize);
     for (;;) {
         const TcpSocket::Received received = socket.Receive(block.data(), block.size());
-        reply.AppendBytes(block.data(), received.bytes);
-        if (received.end == TcpSocket::End::TimedOut)
+        if (received.end == TcpSocket::End::TimedOut || reply.Length() + received.bytes > limits.maxBody)
             return std::nullopt;
+        reply.AppendBytes(block.data(), received.bytes);
         if (received.bytes == 0)
             break;
     }

@@ -14,7 +14,8 @@ namespace tickvane {
 
 // Sends a GET for the URL and returns the whole reply (status line, headers, body) as it came,
 // read until the server closes the connection. nullopt for "https://" URLs, a host that cannot
-// be resolved or reached, a failed send, or a reply that stalls longer than `limits.stall`.
+// be resolved or reached, a failed send, a reply that stalls longer than `limits.stall`, or one
+// longer than `limits.maxBody`.
 std::optional<std::string> RawGet(
     std::string_view url, int defaultPort = 80, const TransferLimits& limits = {});
 

@@ -209,6 +209,35 @@ TEST(FetchUrl, CutsAnUnsizedBodyAtTheLimit)
     EXPECT_GT(body->size(), static_cast<size_t>(MaxUnsizedBody) - 100'000);
 }
 
+// The body limit holds whatever the reply declares: a huge Content-Length is not reserved up
+// front (it used to abort the program), and a body that grows past the limit fails cleanly.
+struct OversizedCase {
+    const char* name;
+    std::string reply;
+    bool fetched;
+};
+class OversizedReplies : public testing::TestWithParam<OversizedCase> { };
+
+TEST_P(OversizedReplies, FailWithoutTrustingTheDeclaredLength)
+{
+    const std::string reply = GetParam().reply;
+    ScriptedServer server([&](auto& c) { c.Send(reply); });
+    TransferControl control = RoomyControl();
+    control.limits.maxBody = 500'000;
+    const auto body = FetchUrl(server.Url("big"), nullptr, control);
+    EXPECT_EQ(body.has_value(), GetParam().fetched);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, OversizedReplies,
+    testing::Values(
+        OversizedCase { "HugeDeclaredLength",
+            "HTTP/1.1 200 OK\r\nContent-Length: 100000000000\r\nConnection: close\r\n\r\nhello", false },
+        OversizedCase { "SizedAboveTheLimit", ScriptedServer::Reply(200, std::string(600'000, 's')), false },
+        OversizedCase { "SizedBelowTheLimit", ScriptedServer::Reply(200, std::string(400'000, 's')), true },
+        OversizedCase { "UnsizedAboveTheLimit",
+            "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + std::string(700'000, 'u'), false }),
+    [](const auto& info) { return info.param.name; });
+
 TEST(FetchUrl, TakesLongUrlsOverTheRawTransport)
 {
     ScriptedServer server([](auto& c) { c.Send(ScriptedServer::Reply(200, "raw")); });

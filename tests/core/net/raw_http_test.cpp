@@ -130,6 +130,17 @@ TEST(FetchUrlRaw, ReadsABodyOfSeveralMegabytes)
     EXPECT_TRUE(*body == big);
 }
 
+TEST(FetchUrlRaw, GivesUpOnAReplyLargerThanTheLimit)
+{
+    const std::string big(700'000, 'x');
+    ScriptedServer server([&](auto& c) { c.Send(ScriptedServer::Reply(200, big)); });
+    TransferLimits limits = RoomyLimits;
+    limits.maxBody = 500'000;
+    EXPECT_FALSE(FetchUrlRaw(server.Url("big"), nullptr, 80, limits));
+    limits.maxBody = 800'000;
+    EXPECT_EQ(FetchUrlRaw(server.Url("big"), nullptr, 80, limits), big);
+}
+
 TEST(FetchUrlRaw, AResetEndsTheReplyWithWhatCame)
 {
     ScriptedServer server([](auto& c) {
