@@ -1,5 +1,7 @@
 #pragma once
 
+#include "server/http_limits.h"
+
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -19,6 +21,8 @@ struct ServerOptions {
     std::filesystem::path seedFolder;
     int threads = 32;
     bool logRequests = true;
+    // Sizes, time limits and connection caps per peer (its `threads` is the field above).
+    HttpLimits limits;
 };
 
 struct ParsedOptions {

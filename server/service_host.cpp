@@ -5,10 +5,10 @@
 #include "core/net/http_date.h"
 #include "core/util/data_folder.h"
 #include "core/util/format.h"
-#include "server/connection_server.h"
 #include "server/futures_generator.h"
 #include "server/history_generator.h"
 #include "server/history_import.h"
+#include "server/http_server.h"
 
 #include <charconv>
 #include <ctime>
@@ -68,6 +68,19 @@ const char* ContentType(const fs::path& file)
     return "application/octet-stream";
 }
 
+// `file` with every link resolved, or nullopt when that lies outside `root` (a canonical path).
+std::optional<fs::path> ContainedFile(const fs::path& root, const fs::path& file)
+{
+    std::error_code error;
+    const fs::path resolved = fs::weakly_canonical(file, error);
+    if (error)
+        return std::nullopt;
+    const auto [rootEnd, unused] = std::mismatch(root.begin(), root.end(), resolved.begin(), resolved.end());
+    if (rootEnd != root.end())
+        return std::nullopt;
+    return resolved;
+}
+
 // The file below `root` that a request path names, or nullopt when the path tries to leave the
 // folder: ".." segments, backslashes, NUL bytes, or a link that points outside.
 std::optional<fs::path> ResolveInside(const fs::path& root, const std::string& requestPath)
@@ -86,14 +99,7 @@ std::optional<fs::path> ResolveInside(const fs::path& root, const std::string& r
             relative /= segment;
         start = end + 1;
     }
-    std::error_code error;
-    const fs::path resolved = fs::weakly_canonical(root / relative, error);
-    if (error)
-        return std::nullopt;
-    const auto [rootEnd, unused] = std::mismatch(root.begin(), root.end(), resolved.begin(), resolved.end());
-    if (rootEnd != root.end())
-        return std::nullopt;
-    return resolved;
+    return ContainedFile(root, root / relative);
 }
 
 // Streams a file of the data folder with its modification time; 404 when it is no regular file.
@@ -121,6 +127,22 @@ void ServeFile(httplib::Response& res, const fs::path& file)
         });
 }
 
+// A text from a request as one line of the log: control characters, blanks and backslashes
+// become "\xNN", so a request can neither break a line nor forge one, nor colour a terminal.
+std::string EscapeForLog(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x21 || byte == 0x7f || c == '\\')
+            out += Format("\\x%02x", byte);
+        else
+            out += c;
+    }
+    return out;
+}
+
 // Generated data changes only when the list it comes from does.
 void SetListTime(httplib::Response& res, const fs::path& list)
 {
@@ -134,7 +156,6 @@ void SetListTime(httplib::Response& res, const fs::path& list)
 ServiceHost::ServiceHost(ServerOptions options, std::FILE* log)
     : options(std::move(options))
     , log(log)
-    , server(std::make_unique<ConnectionServer>())
 {
 }
 
@@ -159,14 +180,11 @@ bool ServiceHost::Open(std::string& message)
         message = "cannot open the database " + options.database.string() + ": " + message;
         return false;
     }
-    const int threads = options.threads;
-    server->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
+    HttpLimits limits = options.limits;
+    limits.threads = options.threads;
+    server = std::make_unique<HttpServer>(limits);
     Route();
-    if (options.port == 0) {
-        port = server->bind_to_any_port(options.host);
-    } else {
-        port = server->bind_to_port(options.host, options.port) ? options.port : -1;
-    }
+    port = server->Bind(options.host, options.port);
     if (port <= 0) {
         message = Format("cannot listen on %s:%d", options.host.c_str(), options.port);
         return false;
@@ -176,22 +194,14 @@ bool ServiceHost::Open(std::string& message)
 
 bool ServiceHost::Run()
 {
-    runCalled = true;
-    const bool served = stopRequested || server->listen_after_bind();
-    runFinished = true;
-    return served;
+    return stopRequested || (server && server->Run());
 }
 
 void ServiceHost::Stop()
 {
-    // The library's stop only reaches a server that is already listening, so a stop that comes
-    // between Run being called and the listening starting waits (bounded) for the latter.
     stopRequested = true;
-    if (!runCalled)
-        return;
-    for (int i = 0; i < 500 && !server->is_running() && !runFinished; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    server->stop();
+    if (server)
+        server->Stop();
 }
 
 fs::path ServiceHost::FuturesListFile() const
@@ -265,11 +275,12 @@ void ServiceHost::LogRequest(const std::string& method, const std::string& targe
     const std::time_t now = std::time(nullptr);
     std::tm utc {};
     gmtime_r(&now, &utc);
-    const auto orDash = [](const std::string& text) { return text.empty() ? "-" : text.c_str(); };
+    const auto orDash
+        = [](const std::string& text) { return text.empty() ? std::string("-") : EscapeForLog(text); };
     std::lock_guard lock(logMutex);
     std::fprintf(log, "%04d-%02d-%02dT%02d:%02d:%02dZ %s %s %s %d %zu\n", utc.tm_year + 1900, utc.tm_mon + 1,
-        utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, orDash(address), orDash(method), orDash(target),
-        status, bytes);
+        utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, orDash(address).c_str(), orDash(method).c_str(),
+        orDash(target).c_str(), status, bytes);
     std::fflush(log);
 }
 
@@ -282,13 +293,13 @@ void ServiceHost::Route()
         return name == database || name == database + "-wal" || name == database + "-shm"
             || name == database + "-journal";
     };
-    server->set_logger([this](const httplib::Request& req, const httplib::Response& res) {
+    server->SetLogger([this](const httplib::Request& req, const httplib::Response& res) {
         const size_t bytes = res.body.empty() ? res.content_length_ : res.body.size();
         LogRequest(req.method, req.target, res.status, bytes, req.remote_addr);
     });
-    // Answers the library itself gives (a bad request line, a URI too long, no route) get a page
+    // Answers the server itself gives (a bad request line, a URI too long, no route) get a page
     // too; the handlers' own bodies stay.
-    server->set_error_handler([](const httplib::Request&, httplib::Response& res) {
+    server->SetErrorHandler([](const httplib::Request&, httplib::Response& res) {
         if (!res.body.empty() || res.content_provider_)
             return;
         if (res.status == 404)
@@ -296,10 +307,11 @@ void ServiceHost::Route()
         else
             Answer(res, res.status, Format("%d Error\n", res.status));
     });
-    server->set_exception_handler(
-        [](const httplib::Request&, httplib::Response& res, const std::exception_ptr&) {
-            Answer(res, 500, "500 Internal Server Error\n");
-        });
+    server->SetExceptionHandler([](const httplib::Request&, httplib::Response& res) {
+        Answer(res, 500, "500 Internal Server Error\n");
+    });
+    // The usage log's actions change the database: HEAD must not run them.
+    server->RefuseHead("/tc");
 
     server->Get("/tc", [this](const httplib::Request& req, httplib::Response& res) {
         const std::string action = req.get_param_value("action");
@@ -337,10 +349,11 @@ void ServiceHost::Route()
         const std::optional<std::string> symbol = NormaliseSymbol(req.get_param_value("s"));
         if (!symbol)
             return NotFound(res);
-        const fs::path stored = StoredHistoryPath(dataRoot, *symbol);
+        // A stored history is served only when it really lies inside the data folder.
+        const std::optional<fs::path> stored = ContainedFile(dataRoot, StoredHistoryPath(dataRoot, *symbol));
         std::error_code error;
-        if (fs::is_regular_file(stored, error)) {
-            std::ifstream in(stored, std::ios::binary);
+        if (stored && fs::is_regular_file(*stored, error)) {
+            std::ifstream in(*stored, std::ios::binary);
             std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             if (!in.bad())
                 return Answer(res, 200, text, "text/csv");

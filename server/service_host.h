@@ -14,12 +14,13 @@
 #include <unordered_set>
 
 namespace httplib {
-class Server;
 struct Request;
 struct Response;
 } // namespace httplib
 
 namespace tickvane::server {
+
+class HttpServer;
 
 // The reference service host: the usage-log actions and one-minute futures data under /tc, daily
 // histories under /GetData (imported ones, and made-up ones for the symbols of the shipped stock
@@ -60,16 +61,14 @@ private:
     ServerOptions options;
     std::FILE* log;
     std::mutex logMutex;
-    std::unique_ptr<httplib::Server> server;
+    std::unique_ptr<HttpServer> server;
     ServiceStore store;
     std::filesystem::path dataRoot;
     int port = 0;
     std::filesystem::path databaseFile;
     // The symbols of the shipped stock lists: the histories it makes up. Read once at Open.
     std::unordered_set<std::string> knownSymbols;
-    std::atomic<bool> runCalled { false };
     std::atomic<bool> stopRequested { false };
-    std::atomic<bool> runFinished { false };
     const std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 };
 

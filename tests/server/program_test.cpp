@@ -143,6 +143,13 @@ INSTANTIATE_TEST_SUITE_P(Args, ServerOptionsCases,
         OptionsCase { "Unknown", { "--verbose" }, false },
         OptionsCase { "EmptyData", { "--data", "" }, false },
         OptionsCase { "NoThreads", { "--threads", "0" }, false },
+        OptionsCase { "Limits",
+            { "--max-request-line", "1000", "--max-header-count", "10", "--max-header-bytes", "2000", "--max-body",
+                "0", "--request-timeout", "500", "--max-per-address", "2" },
+            true },
+        OptionsCase { "RequestLineTooShort", { "--max-request-line", "10" }, false },
+        OptionsCase { "TimeNotANumber", { "--request-timeout", "5s" }, false },
+        OptionsCase { "NoConnections", { "--max-per-address", "0" }, false },
         OptionsCase { "Help", { "--help" }, false }),
     [](const auto& info) { return info.param.name; });
 
@@ -152,6 +159,28 @@ TEST(ServerOptionsDefaults, AreTheDocumentedOnes)
     ASSERT_TRUE(parsed.options);
     EXPECT_EQ(parsed.options->host, "127.0.0.1");
     EXPECT_EQ(parsed.options->port, 8470);
+    EXPECT_EQ(parsed.options->limits.maxRequestLine, 65'536u);
+    EXPECT_EQ(parsed.options->limits.maxHeaderCount, 100u);
+    EXPECT_EQ(parsed.options->limits.maxBody, 1'048'576u);
+    EXPECT_EQ(parsed.options->limits.requestTimeout, std::chrono::milliseconds(10'000));
+}
+
+TEST(ServerOptionsLimits, ReachTheirFields)
+{
+    std::vector<std::string> args { "--max-request-line", "1000", "--max-header-bytes", "2000", "--max-body",
+        "0", "--request-timeout", "500", "--max-per-address", "2", "--max-header-count", "7" };
+    std::vector<char*> argv;
+    for (auto& arg : args)
+        argv.push_back(arg.data());
+    const auto parsed = server::ParseServerOptions(argv);
+    ASSERT_TRUE(parsed.options) << parsed.message;
+    const server::HttpLimits& limits = parsed.options->limits;
+    EXPECT_EQ(limits.maxRequestLine, 1'000u);
+    EXPECT_EQ(limits.maxHeaderBytes, 2'000u);
+    EXPECT_EQ(limits.maxBody, 0u);
+    EXPECT_EQ(limits.requestTimeout, std::chrono::milliseconds(500));
+    EXPECT_EQ(limits.maxConnectionsPerAddress, 2u);
+    EXPECT_EQ(limits.maxHeaderCount, 7u);
 }
 
 } // namespace

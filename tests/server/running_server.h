@@ -5,6 +5,7 @@
 #include "server/service_host.h"
 #include "support/temp_dir.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <thread>
@@ -15,7 +16,9 @@ namespace tickvane::test {
 // database beside it. Requests are logged to a file the test can read.
 class RunningServer {
 public:
-    explicit RunningServer(const std::filesystem::path& folder)
+    // `adjust`, when given, changes the options (limits, threads) before the server opens.
+    explicit RunningServer(
+        const std::filesystem::path& folder, const std::function<void(server::ServerOptions&)>& adjust = {})
         : folder(folder)
     {
         server::ServerOptions options;
@@ -23,6 +26,8 @@ public:
         options.dataFolder = folder / "data";
         options.database = folder / "service.db";
         options.threads = 8;
+        if (adjust)
+            adjust(options);
         log = std::fopen((folder / "requests.log").c_str(), "a");
         host = std::make_unique<server::ServiceHost>(options, log);
         std::string message;
@@ -33,14 +38,22 @@ public:
     }
     ~RunningServer()
     {
-        host->Stop();
-        if (thread.joinable())
-            thread.join();
+        Stop();
         host.reset();
         if (log)
             std::fclose(log);
     }
 
+    // Stops the server and waits for Run to return.
+    void Stop()
+    {
+        host->Stop();
+        if (thread.joinable())
+            thread.join();
+    }
+
+    int Port() const { return host->Port(); }
+    std::filesystem::path LogFile() const { return folder / "requests.log"; }
     std::string HostAndPort() const { return "127.0.0.1:" + std::to_string(host->Port()); }
     std::string Url(std::string_view path) const
     {

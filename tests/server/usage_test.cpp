@@ -127,9 +127,9 @@ TEST(ServerUsage, ALoginTooLongIsRefused)
         = "tc?action=SM_StartSession&login=" + std::string(1'500, 'x') + "&product=p&version=v&valid=1";
     EXPECT_TRUE(RawGet(server.Url(path), 80, Limits).value_or("").starts_with("HTTP/1.1 400 "));
     // Longer than the server reads at all: refused by the HTTP layer, still answered.
-    const std::string huge = "tc?action=SM_LogAction&sessionId=1&action2=" + std::string(20'000, 'y');
+    const std::string huge = "tc?action=SM_LogAction&sessionId=1&action2=" + std::string(70'000, 'y');
     const std::string reply = RawGet(server.Url(huge), 80, Limits).value_or("");
-    EXPECT_TRUE(reply.starts_with("HTTP/1.1 4")) << reply.substr(0, 40);
+    EXPECT_TRUE(reply.starts_with("HTTP/1.1 414 ")) << reply.substr(0, 40);
     EXPECT_TRUE(Get(server, "stats").has_value());
 }
 
