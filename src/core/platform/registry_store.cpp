@@ -1,5 +1,6 @@
 #include "core/platform/registry_store.h"
 
+#include "core/util/atomic_file.h"
 #include "core/util/text.h"
 
 #include <algorithm>
@@ -251,7 +252,8 @@ bool RegistryStore::KeyExists(std::string_view key, Hive hive) const
     return HiveKeys(hive).contains(Lower(key));
 }
 
-const RegistryStore::Value* RegistryStore::FindValue(std::string_view key, std::string_view name, Hive hive) const
+const RegistryStore::Value* RegistryStore::FindValue(
+    std::string_view key, std::string_view name, Hive hive) const
 {
     const Keys& keys = HiveKeys(hive);
     const auto k = keys.find(Lower(key));
@@ -333,39 +335,7 @@ bool RegistryStore::WriteFileAtomically(const std::string& text) const
     const std::filesystem::path folder = userFile.parent_path();
     if (!folder.empty())
         std::filesystem::create_directories(folder, error);
-    std::filesystem::path temporary = userFile;
-    temporary += ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        written += static_cast<size_t>(n);
-    }
-    const bool complete = written == text.size() && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!complete || !closed) {
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    if (beforeRename)
-        beforeRename();
-    if (std::rename(temporary.c_str(), userFile.c_str()) != 0) {
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    // Make the rename itself durable.
-    const int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-    return true;
+    return tickvane::WriteFileAtomically(userFile, text, beforeRename);
 }
 
 } // namespace tickvane

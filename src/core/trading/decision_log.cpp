@@ -1,12 +1,12 @@
 #include "core/trading/decision_log.h"
 
 #include "core/trading/account_queries.h"
+#include "core/util/atomic_file.h"
 #include "core/util/dates.h"
 #include "core/util/format.h"
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 namespace tickvane {
 namespace {
@@ -155,14 +155,9 @@ std::string DecisionLog::FileName(std::string_view alias, std::string_view instr
 std::optional<std::filesystem::path> DecisionLog::WriteDecisionFile(
     const std::filesystem::path& folder, std::string_view alias, std::string_view instrument) const
 {
+    // Written whole or not at all: a crash while writing leaves the previous file.
     const std::filesystem::path path = folder / FileName(alias, instrument);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out)
-        return std::nullopt;
-    const std::string text = FileText();
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out)
+    if (!WriteFileAtomically(path, FileText()))
         return std::nullopt;
     return path;
 }
