@@ -333,6 +333,12 @@ void HttpServer::Release(const std::string& address)
 
 void HttpServer::CloseConnection(std::unique_ptr<Connection> connection)
 {
+    // Bytes the peer sent past its last request (the program's raw client adds a line break)
+    // would turn the close into a reset that can cost the peer the end of its reply: read them
+    // away first, without waiting.
+    char scrap[512];
+    for (int i = 0; i < 64 && recv(connection->fd, scrap, sizeof scrap, MSG_DONTWAIT) > 0; ++i) { }
+    shutdown(connection->fd, SHUT_RDWR);
     close(connection->fd);
     Release(connection->address);
 }

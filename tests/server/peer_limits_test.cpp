@@ -4,9 +4,11 @@
 #include "raw_peer.h"
 #include "running_server.h"
 
+#include <atomic>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
+#include <thread>
 
 namespace tickvane {
 namespace {
@@ -125,6 +127,41 @@ TEST(PeerLimits, StopClosesIdleAndSlowConnectionsAtOnce)
     EXPECT_TRUE(idle.ClosedWithin(Patience));
     EXPECT_TRUE(slow.ClosedWithin(Patience));
     EXPECT_TRUE(kept.ClosedWithin(Patience));
+}
+
+TEST(PeerLimits, ManyClientsAtOnceAreAllAnswered)
+{
+    TempDir dir;
+    RunningServer server(dir.Path(), [](server::ServerOptions& o) { o.threads = 3; });
+    ASSERT_TRUE(server.opened);
+    constexpr int Clients = 6;
+    constexpr int Requests = 15;
+    std::atomic<int> answered { 0 };
+    std::vector<std::thread> clients;
+    for (int c = 0; c < Clients; ++c) {
+        clients.emplace_back([&, c] {
+            // Half open a connection per request, half keep one alive for all of theirs.
+            RawPeer kept(server.Port());
+            for (int i = 0; i < Requests; ++i) {
+                const std::string action = "/tc?action=SM_LogAction&sessionId=1&action2=c" + std::to_string(c)
+                    + "-" + std::to_string(i);
+                if (c % 2 == 0)
+                    answered += Status(Exchange(server.Port(), Get(action))) == "HTTP/1.1 200 OK";
+                else
+                    kept.Send("GET " + action + " HTTP/1.1\r\nHost: x\r\n\r\n");
+            }
+            if (c % 2 == 1) {
+                const std::string replies = kept.ReadUntil("</Response>", Requests, Patience);
+                for (size_t at = replies.find("HTTP/1.1 200 OK"); at != std::string::npos;
+                     at = replies.find("HTTP/1.1 200 OK", at + 1))
+                    ++answered;
+            }
+        });
+    }
+    for (std::thread& client : clients)
+        client.join();
+    EXPECT_EQ(answered.load(), Clients * Requests);
+    EXPECT_EQ(CountRows(server, "SELECT count(*) FROM actions"), Clients * Requests);
 }
 
 struct SizeCase {
