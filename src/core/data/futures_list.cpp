@@ -12,15 +12,19 @@ namespace {
 
 constexpr size_t MaxFuturesLine = 254;
 
-// "9:30" → 570; anything that is not exactly hours and minutes keeps the default.
+// "9:30" → 570; anything that is not exactly hours and minutes keeps the default, and so do
+// hours past two days or minutes past an hour (which no session has, and which could not even be
+// counted in minutes when huge).
 int ParseSessionTime(std::string_view text, int defaultValue)
 {
     const auto parts = SplitFields(text, ':');
     if (parts.size() != 2)
         return defaultValue;
-    const auto hours = ParseDecimal(parts[0]);
-    const auto minutes = ParseDecimal(parts[1]);
-    return static_cast<int>(hours.value_or(0)) * 60 + static_cast<int>(minutes.value_or(0));
+    const double hours = ParseDecimal(parts[0]).value_or(0);
+    const double minutes = ParseDecimal(parts[1]).value_or(0);
+    if (!(hours >= 0 && hours < 48 && minutes >= 0 && minutes < 60))
+        return defaultValue;
+    return static_cast<int>(hours) * 60 + static_cast<int>(minutes);
 }
 
 // A code as it may be written to the log: printable, and not longer than a line needs.

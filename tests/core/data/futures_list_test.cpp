@@ -91,6 +91,11 @@ TEST(FuturesList, ATimeThatIsNotHoursAndMinutesKeepsItsDefault)
     EXPECT_EQ(c.sessionStart, 570);
     EXPECT_EQ(c.sessionEnd, 960);
     EXPECT_DOUBLE_EQ(c.tickSize, 0.5);
+    // Hours no session has, and minutes past an hour: a huge number could not even be counted.
+    const FuturesContract odd = FuturesList::ParseLine("@X\tX\tCME\t1\t1\t0.5\t5\t\t\t\t\t99999999999999999999:00\t9:75");
+    EXPECT_EQ(odd.sessionStart, 570);
+    EXPECT_EQ(odd.sessionEnd, 960);
+    EXPECT_EQ(FuturesList::ParseLine("@X\tX\tCME\t1\t1\t0.5\t5\t\t\t\t\t-3:00\t18:30").sessionEnd, 1'110);
 }
 
 class FuturesListFile : public ::testing::Test {
