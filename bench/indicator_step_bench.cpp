@@ -7,7 +7,8 @@
 // the *FromBarZero cases measure the computation from bar 0 that a new series or another setting
 // costs. The *WithMethod cases add the method overlay as the chart runs it after the indicators,
 // with every intraday switch on (the tick index loaded as second instrument, so DeriZ and DirUzav
-// run too) or every daily switch on; it rebuilds its lists from bar 0 at every step.
+// run too) or every daily switch on; like the indicators it resumes its lists where the step
+// before left them. The *FromBarZeroWithMethod cases measure what a new series costs the overlay.
 
 #include "core/chart/chart_geometry.h"
 #include "core/chart/chart_indicators.h"
@@ -196,9 +197,13 @@ void FromBarZero(benchmark::State& state, const StepSeries& source, Limit limit)
     PriceSeries& series = *source.series;
     const IndicatorSettings settings = EveryIndicator();
     ChartIndicators indicators;
+    MethodOverlay overlay;
+    if (AnyIntradaySwitch(series.methodSettings) || AnyDailySwitch(series.methodSettings))
+        AddMethod(indicators, overlay);
     series.current = source.firstStep;
     for (auto _ : state) {
         indicators.SeriesReplaced();
+        overlay.Reset();
         indicators.RecalculateIndicators(series, settings, ViewAt(series, limit));
         benchmark::DoNotOptimize(indicators.Results().ma[0].list.count);
     }
@@ -228,6 +233,14 @@ void MinuteStepChartWithMethod(benchmark::State& state)
 void DailyStepChartWithMethod(benchmark::State& state)
 {
     Step(state, DailySeriesWithMethod(), Limit::ChartView);
+}
+void MinuteFromBarZeroChartWithMethod(benchmark::State& state)
+{
+    FromBarZero(state, MinuteSeriesWithMethod(), Limit::ChartView);
+}
+void DailyFromBarZeroChartWithMethod(benchmark::State& state)
+{
+    FromBarZero(state, DailySeriesWithMethod(), Limit::ChartView);
 }
 void MinuteFromBarZeroChart(benchmark::State& state)
 {
@@ -275,6 +288,14 @@ BENCHMARK(tickvane::bench::DailyStepChartWithMethod)
     ->Repetitions(9)
     ->ReportAggregatesOnly();
 
+BENCHMARK(tickvane::bench::MinuteFromBarZeroChartWithMethod)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly();
+BENCHMARK(tickvane::bench::DailyFromBarZeroChartWithMethod)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly();
 BENCHMARK(tickvane::bench::MinuteFromBarZeroChart)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(9)

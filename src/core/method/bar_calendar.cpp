@@ -1,5 +1,6 @@
 #include "core/method/bar_calendar.h"
 
+#include <algorithm>
 #include <ctime>
 
 namespace tickvane {
@@ -26,12 +27,12 @@ BarTime BarCalendar::Convert(DateValue time)
     return out;
 }
 
-void BarCalendar::Update(const std::vector<PriceBar>& bars, int32_t count)
+void BarCalendar::Update(const std::vector<PriceBar>& bars, int32_t count, int32_t from)
 {
     const size_t n = static_cast<size_t>(count < 0 ? 0 : count);
     if (times.size() < n)
         times.resize(n);
-    for (size_t i = 0; i < n && i < bars.size(); ++i) {
+    for (size_t i = static_cast<size_t>(std::max(from, 0)); i < n && i < bars.size(); ++i) {
         BarTime& entry = times[i];
         if (!entry.known || entry.time != bars[i].time)
             entry = Convert(bars[i].time);

@@ -31,8 +31,9 @@ struct BarTime {
 // part of a recomputation over a long intraday series). Follows the process's time zone.
 class BarCalendar {
 public:
-    // Makes the entries of bars 0 … count − 1 match those bars' times.
-    void Update(const std::vector<PriceBar>& bars, int32_t count);
+    // Makes the entries of bars 0 … count − 1 match those bars' times; entries before `from` are
+    // taken to match already.
+    void Update(const std::vector<PriceBar>& bars, int32_t count, int32_t from = 0);
     const BarTime& operator[](int32_t bar) const { return times[static_cast<size_t>(bar)]; }
     void Clear() { times.clear(); }
 

@@ -5,181 +5,152 @@
 
 namespace tickvane {
 
-namespace {
+DayRecordWalk::DayRecordWalk(const SessionWindow& window, int32_t attackMinutes)
+    : window(window)
+    , attackSeconds(static_cast<int64_t>(attackMinutes) * 60)
+    , preClose(window.PreCloseMinuteOfDay())
+{
+}
 
-// What the walk knows about the running session besides its record.
-struct SessionState {
-    bool open = false;
-    int32_t day = 0; // local day of the session's bars
-    bool seenOutside = false;
-    bool seenOrb = false;
-    bool orcHighKnown = false;
-    bool orcLowKnown = false;
-    bool haveHigh = false;
-    bool haveLow = false;
-    bool highArmed = false;
-    bool lowArmed = false;
-    int64_t highTime = 0;
-    int64_t lowTime = 0;
-};
-
-class DayBuilder {
-public:
-    DayBuilder(const std::vector<PriceBar>& bars, const BarCalendar& calendar, const SessionWindow& window,
-        int32_t attackMinutes, DayRecordList& out)
-        : bars(bars)
-        , calendar(calendar)
-        , window(window)
-        , attackSeconds(static_cast<int64_t>(attackMinutes) * 60)
-        , preClose(window.PreCloseMinuteOfDay())
-        , out(out)
-    {
+void DayRecordWalk::Add(const std::vector<PriceBar>& bars, const BarCalendar& calendar, int32_t i,
+    int32_t current, DayRecordList& out)
+{
+    SorvikDay& day = state.day;
+    DaySessionState& session = state.session;
+    const BarTime& when = calendar[i];
+    const PriceBar& bar = bars[static_cast<size_t>(i)];
+    const bool inWindow = window.Contains(when);
+    if (inWindow && session.open && when.localDay != session.day)
+        Close(out);
+    if (!inWindow) {
+        if (session.open)
+            Close(out);
+        if (!session.seenOutside || bar.high > day.onh)
+            day.onh = bar.high;
+        if (!session.seenOutside || bar.low < day.onl)
+            day.onl = bar.low;
+        session.seenOutside = true;
+        return;
     }
-
-    void Add(int32_t i, int32_t current)
-    {
-        const BarTime& when = calendar[i];
-        const PriceBar& bar = bars[static_cast<size_t>(i)];
-        const bool inWindow = window.Contains(when);
-        if (inWindow && state.open && when.localDay != state.day)
-            Close();
-        if (!inWindow) {
-            if (state.open)
-                Close();
-            if (!state.seenOutside || bar.high > day.onh)
-                day.onh = bar.high;
-            if (!state.seenOutside || bar.low < day.onl)
-                day.onl = bar.low;
-            state.seenOutside = true;
-            return;
-        }
-        if (!state.open)
-            Open(i, when, bar);
-        OpeningRange(i, when, bar);
-        HighsAndLows(i, when, bar);
-        day.sessionClose = bar.close;
-        day.lastIndex = i;
-        const int minute = when.MinuteOfDay();
-        if (minute <= preClose) {
-            day.preCloseIndex = i;
-            day.preCloseClose = bar.close;
-        }
-        if (minute >= preClose && day.preCloseIndex >= 0)
-            day.preCloseSeen = true;
-        if (i == current && minute == preClose)
-            out.preCloseNow = true;
+    if (!session.open)
+        Open(i, when, bar);
+    OpeningRange(i, when, bar);
+    HighsAndLows(i, when, bar);
+    day.sessionClose = bar.close;
+    day.lastIndex = i;
+    const int minute = when.MinuteOfDay();
+    if (minute <= preClose) {
+        day.preCloseIndex = i;
+        day.preCloseClose = bar.close;
     }
+    if (minute >= preClose && day.preCloseIndex >= 0)
+        day.preCloseSeen = true;
+    if (i == current && minute == preClose)
+        out.preCloseNow = true;
+}
 
-    void Finish()
-    {
-        if (day.firstIndex < 0)
-            return;
-        if (!day.preCloseSeen)
-            day.preCloseIndex = -1;
-        out.days.push_back(std::move(day));
+void DayRecordWalk::Finish(DayRecordList& out) const
+{
+    if (state.day.firstIndex < 0)
+        return;
+    out.days.push_back(state.day);
+    if (!state.day.preCloseSeen)
+        out.days.back().preCloseIndex = -1;
+}
+
+void DayRecordWalk::Open(int32_t i, const BarTime& when, const PriceBar& bar)
+{
+    state.session.open = true;
+    state.session.day = when.localDay;
+    SorvikDay& day = state.day;
+    day.dayStart = bar.time;
+    day.firstIndex = i;
+    day.orah = bar.high;
+    day.oral = bar.low;
+}
+
+// Ends the running session and starts the next record, which takes its high, close and low as the
+// previous session's. A session is only ever open once it has a first bar, so every record closed
+// here is kept.
+void DayRecordWalk::Close(DayRecordList& out)
+{
+    SorvikDay next;
+    next.pdsh = state.day.sessionHigh;
+    next.pdsc = state.day.sessionClose;
+    next.pdsl = state.day.sessionLow;
+    const double range = static_cast<double>(next.pdsh) - next.pdsl;
+    next.zh = static_cast<float>(next.pdsh - range * 0.15);
+    next.zl = static_cast<float>(next.pdsl + range * 0.15);
+    out.days.push_back(std::move(state.day));
+    state.day = std::move(next);
+    state.session = DaySessionState {};
+}
+
+void DayRecordWalk::OpeningRange(int32_t i, const BarTime& when, const PriceBar& bar)
+{
+    SorvikDay& day = state.day;
+    DaySessionState& session = state.session;
+    const int start = window.startMinute;
+    const bool startHour = when.hour == window.startHour;
+    if (startHour && when.minute >= start && when.minute <= start + 9) {
+        if (!session.seenOrb || bar.high > day.orbh)
+            day.orbh = bar.high;
+        if (!session.seenOrb || bar.low < day.orbl)
+            day.orbl = bar.low;
+        session.seenOrb = session.orcHighKnown = session.orcLowKnown = true;
+        day.orch = day.orbh;
+        day.orcl = day.orbl;
+    } else if (day.orbEndIndex < 0) {
+        day.orbEndIndex = i;
     }
-
-private:
-    void Open(int32_t i, const BarTime& when, const PriceBar& bar)
-    {
-        state.open = true;
-        state.day = when.localDay;
-        day.dayStart = bar.time;
-        day.firstIndex = i;
-        day.orah = bar.high;
-        day.oral = bar.low;
-    }
-
-    // Ends the running session and starts the next record, which takes its high, close and
-    // low as the previous session's. A session is only ever open once it has a first bar, so
-    // every record closed here is kept.
-    void Close()
-    {
-        SorvikDay next;
-        next.pdsh = day.sessionHigh;
-        next.pdsc = day.sessionClose;
-        next.pdsl = day.sessionLow;
-        const double range = static_cast<double>(next.pdsh) - next.pdsl;
-        next.zh = static_cast<float>(next.pdsh - range * 0.15);
-        next.zl = static_cast<float>(next.pdsl + range * 0.15);
-        out.days.push_back(std::move(day));
-        day = std::move(next);
-        state = SessionState {};
-    }
-
-    void OpeningRange(int32_t i, const BarTime& when, const PriceBar& bar)
-    {
-        const int start = window.startMinute;
-        const bool startHour = when.hour == window.startHour;
-        if (startHour && when.minute >= start && when.minute <= start + 9) {
-            if (!state.seenOrb || bar.high > day.orbh)
-                day.orbh = bar.high;
-            if (!state.seenOrb || bar.low < day.orbl)
-                day.orbl = bar.low;
-            state.seenOrb = state.orcHighKnown = state.orcLowKnown = true;
-            day.orch = day.orbh;
-            day.orcl = day.orbl;
-        } else if (day.orbEndIndex < 0) {
-            day.orbEndIndex = i;
-        }
-        if (!startHour || when.minute < start + 10 || when.minute > start + 29)
-            return;
-        if (day.orcHighIndex < 0) {
-            if (!state.orcHighKnown || bar.high >= day.orch) {
-                day.orch = bar.high;
-                state.orcHighKnown = true;
-            } else {
-                day.orcHighIndex = i;
-            }
-        }
-        if (day.orcLowIndex < 0) {
-            if (!state.orcLowKnown || bar.low <= day.orcl) {
-                day.orcl = bar.low;
-                state.orcLowKnown = true;
-            } else {
-                day.orcLowIndex = i;
-            }
+    if (!startHour || when.minute < start + 10 || when.minute > start + 29)
+        return;
+    if (day.orcHighIndex < 0) {
+        if (!session.orcHighKnown || bar.high >= day.orch) {
+            day.orch = bar.high;
+            session.orcHighKnown = true;
+        } else {
+            day.orcHighIndex = i;
         }
     }
-
-    void HighsAndLows(int32_t i, const BarTime& when, const PriceBar& bar)
-    {
-        // Only highs and lows made before the pre-close moment count for it, not one made by the
-        // pre-close bar itself.
-        const bool beforePreClose = when.MinuteOfDay() < preClose;
-        if (!state.haveHigh || bar.high > day.sessionHigh) {
-            day.sessionHigh = bar.high;
-            state.highTime = bar.time;
-            state.highArmed = state.haveHigh = true;
-            if (beforePreClose)
-                day.preCloseHigh = bar.high;
-        } else if (state.highArmed && static_cast<int64_t>(bar.time) >= state.highTime + attackSeconds) {
-            day.attacks.push_back({ i, day.sessionHigh });
-            state.highArmed = false;
-        }
-        if (!state.haveLow || bar.low < day.sessionLow) {
-            day.sessionLow = bar.low;
-            state.lowTime = bar.time;
-            state.lowArmed = state.haveLow = true;
-            if (beforePreClose)
-                day.preCloseLow = bar.low;
-        } else if (state.lowArmed && static_cast<int64_t>(bar.time) >= state.lowTime + attackSeconds) {
-            day.attacks.push_back({ i, day.sessionLow });
-            state.lowArmed = false;
+    if (day.orcLowIndex < 0) {
+        if (!session.orcLowKnown || bar.low <= day.orcl) {
+            day.orcl = bar.low;
+            session.orcLowKnown = true;
+        } else {
+            day.orcLowIndex = i;
         }
     }
+}
 
-    const std::vector<PriceBar>& bars;
-    const BarCalendar& calendar;
-    const SessionWindow& window;
-    const int64_t attackSeconds;
-    const int preClose;
-    DayRecordList& out;
-    SorvikDay day;
-    SessionState state;
-};
-
-} // namespace
+void DayRecordWalk::HighsAndLows(int32_t i, const BarTime& when, const PriceBar& bar)
+{
+    SorvikDay& day = state.day;
+    DaySessionState& session = state.session;
+    // Only highs and lows made before the pre-close moment count for it, not one made by the
+    // pre-close bar itself.
+    const bool beforePreClose = when.MinuteOfDay() < preClose;
+    if (!session.haveHigh || bar.high > day.sessionHigh) {
+        day.sessionHigh = bar.high;
+        session.highTime = bar.time;
+        session.highArmed = session.haveHigh = true;
+        if (beforePreClose)
+            day.preCloseHigh = bar.high;
+    } else if (session.highArmed && static_cast<int64_t>(bar.time) >= session.highTime + attackSeconds) {
+        day.attacks.push_back({ i, day.sessionHigh });
+        session.highArmed = false;
+    }
+    if (!session.haveLow || bar.low < day.sessionLow) {
+        day.sessionLow = bar.low;
+        session.lowTime = bar.time;
+        session.lowArmed = session.haveLow = true;
+        if (beforePreClose)
+            day.preCloseLow = bar.low;
+    } else if (session.lowArmed && static_cast<int64_t>(bar.time) >= session.lowTime + attackSeconds) {
+        day.attacks.push_back({ i, day.sessionLow });
+        session.lowArmed = false;
+    }
+}
 
 void BuildDayRecords(const std::vector<PriceBar>& bars, const BarCalendar& calendar, int32_t current,
     const SessionWindow& window, int32_t attackMinutes, DayRecordList& out)
@@ -187,10 +158,10 @@ void BuildDayRecords(const std::vector<PriceBar>& bars, const BarCalendar& calen
     out.days.clear();
     out.preCloseNow = false;
     const int32_t last = std::min<int32_t>(current, static_cast<int32_t>(bars.size()) - 1);
-    DayBuilder builder(bars, calendar, window, attackMinutes, out);
+    DayRecordWalk walk(window, attackMinutes);
     for (int32_t i = 0; i <= last; ++i)
-        builder.Add(i, current);
-    builder.Finish();
+        walk.Add(bars, calendar, i, current, out);
+    walk.Finish(out);
 }
 
 void ApplyGapSetups(std::vector<SorvikDay>& days)

@@ -2,6 +2,7 @@
 
 #include "core/data/price_bar.h"
 #include "core/method/bar_calendar.h"
+#include "core/method/bar_walk.h"
 #include "core/method/session_window.h"
 #include "core/util/dates.h"
 
@@ -53,6 +54,47 @@ struct DayRecordList {
 // `calendar` must cover those bars. attackMinutes is `Sorvik-AttkRate`.
 void BuildDayRecords(const std::vector<PriceBar>& bars, const BarCalendar& calendar, int32_t current,
     const SessionWindow& window, int32_t attackMinutes, DayRecordList& out);
+
+// What the walk knows about the running session besides its record.
+struct DaySessionState {
+    bool open = false;
+    int32_t day = 0; // local day of the session's bars
+    bool seenOutside = false;
+    bool seenOrb = false;
+    bool orcHighKnown = false;
+    bool orcLowKnown = false;
+    bool haveHigh = false;
+    bool haveLow = false;
+    bool highArmed = false;
+    bool lowArmed = false;
+    int64_t highTime = 0;
+    int64_t lowTime = 0;
+};
+
+struct DayWalkState {
+    SorvikDay day; // the running record
+    DaySessionState session;
+};
+
+// The walk behind BuildDayRecords, one bar at a time: Add appends the records it closes to
+// out.days, Finish the running one.
+class DayRecordWalk : public Resumable<DayWalkState> {
+public:
+    DayRecordWalk(const SessionWindow& window, int32_t attackMinutes);
+    void Add(const std::vector<PriceBar>& bars, const BarCalendar& calendar, int32_t i, int32_t current,
+        DayRecordList& out);
+    void Finish(DayRecordList& out) const;
+
+private:
+    void Open(int32_t i, const BarTime& when, const PriceBar& bar);
+    void Close(DayRecordList& out);
+    void OpeningRange(int32_t i, const BarTime& when, const PriceBar& bar);
+    void HighsAndLows(int32_t i, const BarTime& when, const PriceBar& bar);
+
+    SessionWindow window;
+    int64_t attackSeconds;
+    int preClose;
+};
 
 // Fills the gap set-up (wmdSide, target, entry, half) of every record after the first.
 void ApplyGapSetups(std::vector<SorvikDay>& days);

@@ -20,26 +20,32 @@ enum class Want { None, Long, Short };
 
 } // namespace
 
-void FindDeriZ(const std::vector<PriceBar>& bars, const BarCalendar& calendar, int32_t current,
-    const std::vector<PriceBar>& ticks, const TickIndexPairing& pairing, int32_t firstVisibleBar,
-    std::vector<MethodZone>& zones, std::vector<DeriZMark>& marks)
+void DeriZAverages::Update(const std::vector<PriceBar>& ticks, int32_t count, int32_t settled)
 {
-    zones.clear();
-    marks.clear();
-    const int32_t last = std::min<int32_t>(current, static_cast<int32_t>(bars.size()) - 1);
-    const size_t count = static_cast<size_t>(pairing.count);
-
-    std::vector<float> typical(count);
-    for (size_t t = 0; t < count; ++t)
+    const auto from = static_cast<size_t>(std::clamp(settled, 0, static_cast<int32_t>(typical.size())));
+    typical.resize(static_cast<size_t>(count));
+    for (size_t t = from; t < typical.size(); ++t)
         typical[t]
             = static_cast<float>((static_cast<double>(ticks[t].high) + ticks[t].low + ticks[t].close) / 3);
     // The chart's own averages of the typical price: E20 (an exponential average of a list) and
-    // S200 (a simple average, first found at tick bar 200).
-    IndicatorList trend;
-    ExponentialAverageOfList(typical, TrendPeriod, trend);
-    IndicatorList base;
-    SimpleAverageOfCloses(typical, BasePeriod, base);
+    // S200 (a simple average, first found at tick bar 200). Their entries from the first tick bar
+    // computed again on are computed again too.
+    const auto kept = static_cast<int32_t>(from);
+    trend.count = std::min(trend.count, kept);
+    ExponentialAverageOfList(typical, TrendPeriod, trend, Reuse::HeldEntries);
+    base.count = std::clamp(kept - BasePeriod, 0, base.count);
+    SimpleAverageOfCloses(typical, BasePeriod, base, nullptr, Reuse::HeldEntries);
+}
 
+void FindDeriZZones(const std::vector<PriceBar>& bars, const BarCalendar& calendar, int32_t current,
+    const std::vector<PriceBar>& ticks, const TickIndexPairing& pairing, const DeriZAverages& averages,
+    int32_t firstVisibleBar, std::vector<MethodZone>& zones, std::vector<DeriZMark>& entries)
+{
+    zones.clear();
+    entries.clear();
+    const int32_t last = std::min<int32_t>(current, static_cast<int32_t>(bars.size()) - 1);
+    const IndicatorList& trend = averages.trend;
+    const IndicatorList& base = averages.base;
     const int32_t scanStart = std::max<int32_t>(0, firstVisibleBar - BasePeriod);
     bool open = false;
     int32_t side = 0;
@@ -79,27 +85,41 @@ void FindDeriZ(const std::vector<PriceBar>& bars, const BarCalendar& calendar, i
             continue;
         const PriceBar& tick = ticks[static_cast<size_t>(t)];
         if (open && side == 1 && tick.low < -EntryLevel && bar.low >= level)
-            marks.push_back({ k, 1, 1 });
+            entries.push_back({ k, 1, 1 });
         if (open && side == 0 && tick.high > EntryLevel && bar.high <= level)
-            marks.push_back({ k, 0, 1 });
+            entries.push_back({ k, 0, 1 });
     }
     if (open)
         zones.back().lastIndex = last;
+}
 
+void AddDeriZExits(const std::vector<PriceBar>& ticks, const TickIndexPairing& pairing, int32_t k,
+    std::vector<DeriZMark>& exits)
+{
+    const int32_t t = pairing.TickOf(k);
+    if (t < 0 || !pairing.hasDay[static_cast<size_t>(t)])
+        return;
+    const PriceBar& tick = ticks[static_cast<size_t>(t)];
+    const double high = pairing.dayHigh[static_cast<size_t>(t)];
+    const double low = pairing.dayLow[static_cast<size_t>(t)];
+    const double range = high - low;
+    if (tick.high > high - 0.15 * range)
+        exits.push_back({ k, 1, 0 });
+    if (tick.low < low + 0.15 * range)
+        exits.push_back({ k, 0, 0 });
+}
+
+void FindDeriZ(const std::vector<PriceBar>& bars, const BarCalendar& calendar, int32_t current,
+    const std::vector<PriceBar>& ticks, const TickIndexPairing& pairing, int32_t firstVisibleBar,
+    std::vector<MethodZone>& zones, std::vector<DeriZMark>& marks)
+{
+    DeriZAverages averages;
+    averages.Update(ticks, pairing.count, 0);
+    FindDeriZZones(bars, calendar, current, ticks, pairing, averages, firstVisibleBar, zones, marks);
     // Exits are read from every tick bar, not only from the scanned ones.
-    for (int32_t k = 0; k <= last; ++k) {
-        const int32_t t = pairing.TickOf(k);
-        if (t < 0 || !pairing.hasDay[static_cast<size_t>(t)])
-            continue;
-        const PriceBar& tick = ticks[static_cast<size_t>(t)];
-        const double high = pairing.dayHigh[static_cast<size_t>(t)];
-        const double low = pairing.dayLow[static_cast<size_t>(t)];
-        const double range = high - low;
-        if (tick.high > high - 0.15 * range)
-            marks.push_back({ k, 1, 0 });
-        if (tick.low < low + 0.15 * range)
-            marks.push_back({ k, 0, 0 });
-    }
+    const int32_t last = std::min<int32_t>(current, static_cast<int32_t>(bars.size()) - 1);
+    for (int32_t k = 0; k <= last; ++k)
+        AddDeriZExits(ticks, pairing, k, marks);
 }
 
 } // namespace tickvane

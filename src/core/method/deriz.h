@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/chart/indicator_list.h"
 #include "core/method/tick_index.h"
 
 #include <vector>
@@ -29,5 +30,25 @@ struct DeriZMark {
 void FindDeriZ(const std::vector<PriceBar>& bars, const BarCalendar& calendar, int32_t current,
     const std::vector<PriceBar>& ticks, const TickIndexPairing& pairing, int32_t firstVisibleBar,
     std::vector<MethodZone>& zones, std::vector<DeriZMark>& marks);
+
+// The tick index's averages DeriZ reads, kept from one recomputation to the next: the typical
+// price of each tick bar, E20 and S200. Only the tick bars from `settled` on are computed again
+// (those before it were complete when they were computed); 0 computes them all.
+struct DeriZAverages {
+    std::vector<float> typical;
+    IndicatorList trend;
+    IndicatorList base;
+
+    void Update(const std::vector<PriceBar>& ticks, int32_t count, int32_t settled);
+};
+
+// The zones and entry marks of the bars from 200 bars before `firstVisibleBar` to the current bar.
+void FindDeriZZones(const std::vector<PriceBar>& bars, const BarCalendar& calendar, int32_t current,
+    const std::vector<PriceBar>& ticks, const TickIndexPairing& pairing, const DeriZAverages& averages,
+    int32_t firstVisibleBar, std::vector<MethodZone>& zones, std::vector<DeriZMark>& entries);
+
+// The exit marks of instrument bar k (appended in bar order).
+void AddDeriZExits(const std::vector<PriceBar>& ticks, const TickIndexPairing& pairing, int32_t k,
+    std::vector<DeriZMark>& exits);
 
 } // namespace tickvane

@@ -2,6 +2,7 @@
 
 #include "core/data/price_bar.h"
 #include "core/method/bar_calendar.h"
+#include "core/method/bar_walk.h"
 
 #include <vector>
 
@@ -21,5 +22,20 @@ struct HalfYearRange {
 // August close it. Ranges with a high above 0 are kept, the latest one included.
 void FindHalfYearRanges(const std::vector<PriceBar>& bars, const BarCalendar& calendar, int32_t current,
     std::vector<HalfYearRange>& out);
+
+struct HalfYearWalkState {
+    HalfYearRange range; // the latest one
+    bool open = false;
+    int32_t taken = 0; // bars after the first taken into the range
+};
+
+// The walk behind FindHalfYearRanges, one bar at a time; `out` gets the ranges before the latest,
+// Finish the latest.
+class HalfYearWalk : public Resumable<HalfYearWalkState> {
+public:
+    void Add(const std::vector<PriceBar>& bars, const BarCalendar& calendar, int32_t i,
+        std::vector<HalfYearRange>& out);
+    void Finish(std::vector<HalfYearRange>& out) const;
+};
 
 } // namespace tickvane

@@ -13,56 +13,67 @@ int HalfYear(const BarTime& when)
 
 } // namespace
 
+void MacAttackWalk::Add(
+    const std::vector<PriceBar>& bars, const BarCalendar& calendar, int32_t i, std::vector<AttackLine>& out)
+{
+    if (i < 1)
+        return;
+    MacAttackWalkState& s = state;
+    const PriceBar& bar = bars[static_cast<size_t>(i)];
+    if (HalfYear(calendar[i]) != HalfYear(calendar[i - 1])) {
+        for (AttackLine& line : s.open) {
+            line.lastIndex = i - 1;
+            out.push_back(line);
+        }
+        s.open.clear();
+        s.started = true;
+        s.barsIn = 1;
+        s.low = bar.low;
+        s.high = bar.high;
+        s.pendingBar = -1;
+        s.quiet = 0;
+        return;
+    }
+    if (!s.started)
+        return;
+    if (++s.barsIn <= 10) {
+        s.low = std::min(s.low, bar.low);
+        s.high = std::max(s.high, bar.high);
+        return;
+    }
+    if (bar.low < s.low) {
+        s.low = bar.low;
+        s.pendingBar = i;
+        s.pendingPrice = bar.low;
+        s.quiet = 0;
+    } else if (bar.high > s.high) {
+        s.high = bar.high;
+        s.pendingBar = i;
+        s.pendingPrice = bar.high;
+        s.quiet = 0;
+    } else if (++s.quiet == 10 && s.pendingBar >= 0) {
+        s.open.push_back({ s.pendingBar, -1, s.pendingPrice });
+        s.pendingBar = -1;
+    }
+}
+
+void MacAttackWalk::Finish(int32_t current, std::vector<AttackLine>& out) const
+{
+    for (AttackLine line : state.open) {
+        line.lastIndex = current;
+        out.push_back(line);
+    }
+}
+
 void FindMacAttackLines(const std::vector<PriceBar>& bars, const BarCalendar& calendar, int32_t current,
     std::vector<AttackLine>& out)
 {
     out.clear();
     const int32_t last = std::min<int32_t>(current, static_cast<int32_t>(bars.size()) - 1);
-    bool started = false;
-    int32_t barsIn = 0; // bars of the half-year so far
-    float low = 0;
-    float high = 0;
-    int32_t pendingBar = -1;
-    float pendingPrice = 0;
-    int32_t quiet = 0;
-    size_t firstOpen = 0; // lines before this one are ended
-    for (int32_t i = 1; i <= last; ++i) {
-        const PriceBar& bar = bars[static_cast<size_t>(i)];
-        if (HalfYear(calendar[i]) != HalfYear(calendar[i - 1])) {
-            for (; firstOpen < out.size(); ++firstOpen)
-                out[firstOpen].lastIndex = i - 1;
-            started = true;
-            barsIn = 1;
-            low = bar.low;
-            high = bar.high;
-            pendingBar = -1;
-            quiet = 0;
-            continue;
-        }
-        if (!started)
-            continue;
-        if (++barsIn <= 10) {
-            low = std::min(low, bar.low);
-            high = std::max(high, bar.high);
-            continue;
-        }
-        if (bar.low < low) {
-            low = bar.low;
-            pendingBar = i;
-            pendingPrice = bar.low;
-            quiet = 0;
-        } else if (bar.high > high) {
-            high = bar.high;
-            pendingBar = i;
-            pendingPrice = bar.high;
-            quiet = 0;
-        } else if (++quiet == 10 && pendingBar >= 0) {
-            out.push_back({ pendingBar, -1, pendingPrice });
-            pendingBar = -1;
-        }
-    }
-    for (; firstOpen < out.size(); ++firstOpen)
-        out[firstOpen].lastIndex = last;
+    MacAttackWalk walk;
+    for (int32_t i = 1; i <= last; ++i)
+        walk.Add(bars, calendar, i, out);
+    walk.Finish(last, out);
 }
 
 } // namespace tickvane

@@ -19,4 +19,11 @@ struct PdscTrade {
 void FindPdscTrades(const std::vector<SorvikDay>& days, const std::vector<PriceBar>& bars,
     const BarCalendar& calendar, const SessionWindow& window, float tickSize, std::vector<PdscTrade>& out);
 
+// The same kept up to date after a step: the trades of the records before `settledDays` are kept,
+// those of the later records found again; afterwards every record but the last counts as settled
+// (a record other than the last never changes again). `settledDays` 0 finds every trade.
+void UpdatePdscTrades(const std::vector<SorvikDay>& days, const std::vector<PriceBar>& bars,
+    const BarCalendar& calendar, const SessionWindow& window, float tickSize, size_t& settledDays,
+    std::vector<PdscTrade>& out);
+
 } // namespace tickvane

@@ -23,33 +23,44 @@ bool StartsNewPeriod(const BarTime& previous, const BarTime& bar, PeriodKind kin
 
 } // namespace
 
+void PivotPeriodWalk::Add(const std::vector<PriceBar>& bars, const BarCalendar& calendar, int32_t i,
+    PeriodKind kind, std::vector<PivotPeriod>& ended)
+{
+    PivotPeriod& period = state.period;
+    const PriceBar& bar = bars[static_cast<size_t>(i)];
+    if (i > 0 && StartsNewPeriod(calendar[i - 1], calendar[i], kind)) {
+        ended.push_back(period);
+        period.firstIndex = -1;
+    }
+    if (period.firstIndex < 0) {
+        period = { bar.low, bar.high, bar.close, i, i };
+        return;
+    }
+    period.low = std::min(period.low, bar.low);
+    period.high = std::max(period.high, bar.high);
+    period.close = bar.close;
+    period.lastIndex = i;
+}
+
+void PivotPeriodWalk::Finish(const std::vector<PivotPeriod>& ended, PivotPeriodList& out) const
+{
+    if (&out.periods != &ended)
+        out.periods = ended;
+    out.completeCount = static_cast<int32_t>(ended.size());
+    if (state.period.lastIndex > state.period.firstIndex)
+        out.periods.push_back(state.period);
+}
+
 void BuildPivotPeriods(const std::vector<PriceBar>& bars, const BarCalendar& calendar, int32_t current,
     PeriodKind kind, PivotPeriodList& out)
 {
     out.periods.clear();
     out.completeCount = 0;
     const int32_t last = std::min<int32_t>(current, static_cast<int32_t>(bars.size()) - 1);
-    if (last < 0)
-        return;
-    PivotPeriod period;
-    for (int32_t i = 0; i <= last; ++i) {
-        const PriceBar& bar = bars[static_cast<size_t>(i)];
-        if (i > 0 && StartsNewPeriod(calendar[i - 1], calendar[i], kind)) {
-            out.periods.push_back(period);
-            period.firstIndex = -1;
-        }
-        if (period.firstIndex < 0) {
-            period = { bar.low, bar.high, bar.close, i, i };
-            continue;
-        }
-        period.low = std::min(period.low, bar.low);
-        period.high = std::max(period.high, bar.high);
-        period.close = bar.close;
-        period.lastIndex = i;
-    }
-    out.completeCount = static_cast<int32_t>(out.periods.size());
-    if (period.lastIndex > period.firstIndex)
-        out.periods.push_back(period);
+    PivotPeriodWalk walk;
+    for (int32_t i = 0; i <= last; ++i)
+        walk.Add(bars, calendar, i, kind, out.periods);
+    walk.Finish(out.periods, out);
 }
 
 Pivot PivotOf(const PivotPeriod& period)

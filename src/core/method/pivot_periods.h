@@ -2,6 +2,7 @@
 
 #include "core/data/price_bar.h"
 #include "core/method/bar_calendar.h"
+#include "core/method/bar_walk.h"
 
 #include <cstdint>
 #include <string>
@@ -36,6 +37,19 @@ enum class PeriodKind {
 // period at the end is kept when it spans more than one bar.
 void BuildPivotPeriods(const std::vector<PriceBar>& bars, const BarCalendar& calendar, int32_t current,
     PeriodKind kind, PivotPeriodList& out);
+
+struct PivotPeriodWalkState {
+    PivotPeriod period; // the running one
+};
+
+// The walk behind BuildPivotPeriods, one bar at a time: Add takes bar i in, Finish writes the
+// periods that have ended and the running one into `out`. `ended` holds the periods that have ended.
+class PivotPeriodWalk : public Resumable<PivotPeriodWalkState> {
+public:
+    void Add(const std::vector<PriceBar>& bars, const BarCalendar& calendar, int32_t i, PeriodKind kind,
+        std::vector<PivotPeriod>& ended);
+    void Finish(const std::vector<PivotPeriod>& ended, PivotPeriodList& out) const;
+};
 
 // The pivot of a period: p = (high + low + close) / 3 and its width w = |p − (high + close) / 2|.
 struct Pivot {

@@ -20,6 +20,7 @@ struct RovarudaParameters {
     int minutesAgo = 8;
 
     static RovarudaParameters Read(const IniFile& ini);
+    bool operator==(const RovarudaParameters&) const = default;
 };
 
 } // namespace tickvane

@@ -2,6 +2,7 @@
 
 #include "core/data/price_bar.h"
 #include "core/method/bar_calendar.h"
+#include "core/method/bar_walk.h"
 
 #include <cstdint>
 #include <vector>
@@ -33,7 +34,29 @@ constexpr const char* TickIndexSymbol = "TICK.Z";
 void PairTickIndex(const std::vector<PriceBar>& bars, int32_t current, const std::vector<PriceBar>& ticks,
     const BarCalendar& tickCalendar, TickIndexPairing& out);
 
-// How many tick bars lie at or before `moment` (the tick bars are ascending by time).
-int32_t TickBarsUpTo(const std::vector<PriceBar>& ticks, DateValue moment);
+struct TickPairingState {
+    int32_t count = 0; // tick bars taken in
+    int32_t next = 0; // the first tick bar not yet passed by the pairing
+    bool haveLast = false; // the day values: see TickIndexPairing
+    float lastHigh = 0;
+    float lastLow = 0;
+    float high = 0;
+    float low = 0;
+};
+
+// PairTickIndex one instrument bar at a time: Add pairs bar k, taking in the tick bars up to its
+// moment. `tickCalendar` must cover them.
+class TickPairingWalk : public Resumable<TickPairingState> {
+public:
+    void Add(const std::vector<PriceBar>& bars, int32_t k, const std::vector<PriceBar>& ticks,
+        const BarCalendar& tickCalendar, TickIndexPairing& out);
+    void Mark(const TickIndexPairing& out) { Resumable::Mark(out.tickOf.size()); }
+    void Rewind(TickIndexPairing& out);
+    int32_t Count() const { return state.count; }
+};
+
+// How many tick bars lie at or before `moment` (the tick bars are ascending by time), counting on
+// from `from` tick bars known to lie at or before it.
+int32_t TickBarsUpTo(const std::vector<PriceBar>& ticks, DateValue moment, int32_t from = 0);
 
 } // namespace tickvane

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 namespace tickvane {
 
@@ -56,43 +57,55 @@ void SortByBar(std::vector<const StabilityPoint*>& points)
 
 } // namespace
 
+void StabilityWalk::Add(const std::vector<PriceBar>& bars, const BarCalendar& calendar, int32_t b,
+    const SessionWindow& window, std::vector<StabilityPoint>& out)
+{
+    if (b < 3)
+        return;
+    Values highs = std::to_array(state.highs);
+    Values lows = std::to_array(state.lows);
+    if (!window.Contains(calendar[b])) {
+        std::fill(std::begin(state.highs), std::end(state.highs), -1.0f);
+        std::fill(std::begin(state.lows), std::end(state.lows), -1.0f);
+        return;
+    }
+    const PriceBar& bar = bars[static_cast<size_t>(b)];
+    Push(highs, bar.high);
+    Push(lows, bar.low);
+    std::copy(highs.begin(), highs.end(), state.highs);
+    std::copy(lows.begin(), lows.end(), state.lows);
+    const int highAt = SwingAt<Swing::High>(highs);
+    const int lowAt = SwingAt<Swing::Low>(lows);
+    const bool keepHigh = highAt > 0 && highs[1] > 0;
+    const bool keepLow = lowAt > 0 && lows[1] > 0;
+    if (keepHigh && keepLow && highAt == lowAt) {
+        out.push_back({ highs[1], lows[1], b - highAt });
+        return;
+    }
+    if (keepHigh)
+        out.push_back({ highs[1], -1, b - highAt });
+    if (keepLow)
+        out.push_back({ -1, lows[1], b - lowAt });
+}
+
 void FindStabilityPoints(const std::vector<PriceBar>& bars, const BarCalendar& calendar, int32_t current,
     const SessionWindow& window, std::vector<StabilityPoint>& out)
 {
     out.clear();
     const int32_t last = std::min<int32_t>(current, static_cast<int32_t>(bars.size()) - 1);
-    Values highs;
-    Values lows;
-    highs.fill(-1);
-    lows.fill(-1);
-    for (int32_t b = 3; b <= last; ++b) {
-        if (!window.Contains(calendar[b])) {
-            highs.fill(-1);
-            lows.fill(-1);
-            continue;
-        }
-        const PriceBar& bar = bars[static_cast<size_t>(b)];
-        Push(highs, bar.high);
-        Push(lows, bar.low);
-        const int highAt = SwingAt<Swing::High>(highs);
-        const int lowAt = SwingAt<Swing::Low>(lows);
-        const bool keepHigh = highAt > 0 && highs[1] > 0;
-        const bool keepLow = lowAt > 0 && lows[1] > 0;
-        if (keepHigh && keepLow && highAt == lowAt) {
-            out.push_back({ highs[1], lows[1], b - highAt });
-            continue;
-        }
-        if (keepHigh)
-            out.push_back({ highs[1], -1, b - highAt });
-        if (keepLow)
-            out.push_back({ -1, lows[1], b - lowAt });
-    }
+    StabilityWalk walk;
+    for (int32_t b = 3; b <= last; ++b)
+        walk.Add(bars, calendar, b, window, out);
 }
 
-void FindDirUzavPairs(const std::vector<StabilityPoint>& points, const std::vector<PriceBar>& bars,
+namespace {
+
+// The pairs whose first point lies at or after bar `from`, from the points at or after it (in the
+// order they were found), low pairs and high pairs merged by their first bars.
+void PairsFrom(std::span<const StabilityPoint> points, int32_t from, const std::vector<PriceBar>& bars,
     const std::vector<PriceBar>& ticks, const TickIndexPairing& pairing, std::vector<DirUzavPair>& out)
 {
-    out.clear();
+    const size_t before = out.size();
     std::vector<const StabilityPoint*> ofKind;
     size_t lowPairs = 0;
     for (const Swing kind : { Swing::Low, Swing::High }) {
@@ -102,7 +115,7 @@ void FindDirUzavPairs(const std::vector<StabilityPoint>& points, const std::vect
             = [&](const StabilityPoint& point) { return kind == Swing::High ? point.high : point.low; };
         ofKind.clear();
         for (const StabilityPoint& point : points)
-            if (value(point) >= 0)
+            if (value(point) >= 0 && point.bar >= from)
                 ofKind.push_back(&point);
         SortByBar(ofKind);
         for (size_t i = 0; i < ofKind.size(); ++i) {
@@ -137,8 +150,43 @@ void FindDirUzavPairs(const std::vector<StabilityPoint>& points, const std::vect
         }
     }
     // Low pairs and high pairs, merged in the order of their first points.
-    std::inplace_merge(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(lowPairs), out.end(),
+    std::inplace_merge(out.begin() + static_cast<std::ptrdiff_t>(before),
+        out.begin() + static_cast<std::ptrdiff_t>(lowPairs), out.end(),
         [](const DirUzavPair& a, const DirUzavPair& b) { return a.firstBar < b.firstBar; });
+}
+
+// A point is found at most this many bars after its own bar, and its partner lies at most this
+// many bars after it.
+constexpr int32_t PointDelay = 3;
+constexpr int32_t PartnerReach = 10;
+
+} // namespace
+
+void FindDirUzavPairs(const std::vector<StabilityPoint>& points, const std::vector<PriceBar>& bars,
+    const std::vector<PriceBar>& ticks, const TickIndexPairing& pairing, std::vector<DirUzavPair>& out)
+{
+    out.clear();
+    PairsFrom(points, 0, bars, ticks, pairing, out);
+}
+
+void UpdateDirUzavPairs(const std::vector<StabilityPoint>& points, const std::vector<PriceBar>& bars,
+    const std::vector<PriceBar>& ticks, const TickIndexPairing& pairing, int32_t walked,
+    int32_t& settledBefore, std::vector<DirUzavPair>& out)
+{
+    const int32_t from = std::max(0, settledBefore);
+    if (from == 0)
+        out.clear();
+    while (!out.empty() && out.back().firstBar >= from)
+        out.pop_back();
+    // Points arrive nearly in bar order (at most PointDelay bars late), so the points at or after
+    // `from` all lie after the last one that is more than PointDelay bars before it.
+    size_t start = points.size();
+    while (start > 0 && points[start - 1].bar >= from - PointDelay)
+        --start;
+    PairsFrom(std::span(points).subspan(start), from, bars, ticks, pairing, out);
+    // Every point of bars up to walked − 1 − PointDelay is known, and with it every partner of a
+    // first point more than PartnerReach bars before that.
+    settledBefore = std::max(from, walked - 1 - PointDelay - PartnerReach - 1);
 }
 
 } // namespace tickvane

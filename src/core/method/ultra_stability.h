@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/method/bar_walk.h"
 #include "core/method/session_window.h"
 #include "core/method/tick_index.h"
 
@@ -21,6 +22,19 @@ struct StabilityPoint {
 void FindStabilityPoints(const std::vector<PriceBar>& bars, const BarCalendar& calendar, int32_t current,
     const SessionWindow& window, std::vector<StabilityPoint>& out);
 
+struct StabilityWalkState {
+    float highs[5] = { -1, -1, -1, -1, -1 }; // newest first
+    float lows[5] = { -1, -1, -1, -1, -1 };
+};
+
+// The walk behind FindStabilityPoints, one bar at a time. A point is found at most three bars
+// after its own bar.
+class StabilityWalk : public Resumable<StabilityWalkState> {
+public:
+    void Add(const std::vector<PriceBar>& bars, const BarCalendar& calendar, int32_t b,
+        const SessionWindow& window, std::vector<StabilityPoint>& out);
+};
+
 // Two swing points of one kind within 10 bars whose tick index and instrument disagree.
 struct DirUzavPair {
     int32_t firstBar = -1;
@@ -37,5 +51,13 @@ struct DirUzavPair {
 // fall while the instrument's low does not rise, a high pair the other way round.
 void FindDirUzavPairs(const std::vector<StabilityPoint>& points, const std::vector<PriceBar>& bars,
     const std::vector<PriceBar>& ticks, const TickIndexPairing& pairing, std::vector<DirUzavPair>& out);
+
+// The same kept up to date after a step: the pairs whose first point lies `settled` bars or more
+// before the bar `walked` (every point found by walking bars 0 … walked − 1 is in `points`) can no
+// longer change and are kept; the rest are found again. `settledBefore` carries that bar from one
+// call to the next; 0 finds every pair.
+void UpdateDirUzavPairs(const std::vector<StabilityPoint>& points, const std::vector<PriceBar>& bars,
+    const std::vector<PriceBar>& ticks, const TickIndexPairing& pairing, int32_t walked,
+    int32_t& settledBefore, std::vector<DirUzavPair>& out);
 
 } // namespace tickvane

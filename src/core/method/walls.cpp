@@ -4,39 +4,41 @@
 
 namespace tickvane {
 
+void WallWalk::Add(const std::vector<PriceBar>& bars, const BarCalendar& calendar, int32_t i,
+    const SessionWindow& window, std::vector<Wall>& out)
+{
+    WallWalkState& s = state;
+    if (!window.Contains(calendar[i])) {
+        s.held = 0;
+        return;
+    }
+    const PriceBar& bar = bars[static_cast<size_t>(i)];
+    if (i >= 3 && s.held >= 3) {
+        Wall wall { -1, -1, i, i + WallLength };
+        const bool top = s.highs[0] == s.highs[1] && s.highs[1] > s.highs[2] && bar.high < s.highs[0];
+        const bool bottom = s.lows[0] == s.lows[1] && s.lows[1] < s.lows[2] && bar.low > s.lows[0];
+        if (top)
+            wall.upper = s.highs[0];
+        if (bottom)
+            wall.lower = s.lows[0];
+        if (top || bottom)
+            out.push_back(wall);
+    }
+    std::copy_backward(s.highs, s.highs + 2, s.highs + 3);
+    std::copy_backward(s.lows, s.lows + 2, s.lows + 3);
+    s.highs[0] = bar.high;
+    s.lows[0] = bar.low;
+    s.held = std::min(s.held + 1, 3);
+}
+
 void FindWalls(const std::vector<PriceBar>& bars, const BarCalendar& calendar, int32_t current,
     const SessionWindow& window, std::vector<Wall>& out)
 {
     out.clear();
     const int32_t last = std::min<int32_t>(current, static_cast<int32_t>(bars.size()) - 1);
-    // The window's latest three bars, newest first.
-    const PriceBar* before[3] = {};
-    int held = 0;
-    for (int32_t i = 0; i <= last; ++i) {
-        if (!window.Contains(calendar[i])) {
-            held = 0;
-            continue;
-        }
-        const PriceBar& bar = bars[static_cast<size_t>(i)];
-        if (i >= 3 && held >= 3) {
-            const PriceBar& b1 = *before[0];
-            const PriceBar& b2 = *before[1];
-            const PriceBar& b3 = *before[2];
-            Wall wall { -1, -1, i, i + WallLength };
-            const bool top = b1.high == b2.high && b2.high > b3.high && bar.high < b1.high;
-            const bool bottom = b1.low == b2.low && b2.low < b3.low && bar.low > b1.low;
-            if (top)
-                wall.upper = b1.high;
-            if (bottom)
-                wall.lower = b1.low;
-            if (top || bottom)
-                out.push_back(wall);
-        }
-        before[2] = before[1];
-        before[1] = before[0];
-        before[0] = &bar;
-        held = std::min(held + 1, 3);
-    }
+    WallWalk walk;
+    for (int32_t i = 0; i <= last; ++i)
+        walk.Add(bars, calendar, i, window, out);
 }
 
 } // namespace tickvane

@@ -2,6 +2,7 @@
 
 #include "core/data/price_bar.h"
 #include "core/method/bar_calendar.h"
+#include "core/method/bar_walk.h"
 #include "core/method/session_window.h"
 
 #include <vector>
@@ -19,6 +20,19 @@ struct Wall {
 };
 
 constexpr int32_t WallLength = 18;
+
+struct WallWalkState {
+    float highs[3] = {}; // the window's latest three bars, newest first
+    float lows[3] = {};
+    int held = 0;
+};
+
+// The walk behind FindWalls, one bar at a time.
+class WallWalk : public Resumable<WallWalkState> {
+public:
+    void Add(const std::vector<PriceBar>& bars, const BarCalendar& calendar, int32_t i,
+        const SessionWindow& window, std::vector<Wall>& out);
+};
 
 // Walls of bars 3 … current inside the session window; the three bars compared with a bar are
 // the window's bars just before it, and a bar outside the window starts the count again.

@@ -3,7 +3,9 @@
 #include "core/method/sorvik_settings.h"
 #include "method_test_support.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <random>
 
 namespace tickvane {
@@ -52,6 +54,11 @@ struct LookAheadCase {
     std::vector<const char*> steps; // intraday: local moments; daily: bar numbers
     Shown current = Shown::Whole; // how much of the current bar is shown
 };
+
+void PrintTo(const LookAheadCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class NoLookAhead : public test::NewYorkTime, public testing::WithParamInterface<LookAheadCase> {
 protected:
@@ -109,14 +116,28 @@ TEST_P(NoLookAhead, ListsAtABarDoNotDependOnTheBarsAfterIt)
         overlay.Recompute(series, inputs);
         const MethodResults seen = overlay.Results();
         const auto played = player.played;
+        // One brought to the bar step by step, which resumes its walks before the bar.
+        MethodOverlay stepped;
+        const PriceBar current = series.bars[static_cast<size_t>(step)];
+        const float revealed = series.revealedOpen;
+        series.revealedOpen = 0;
+        for (int32_t n = std::max(0, step - 30); n <= step; ++n) {
+            series.current = n;
+            if (n == step)
+                series.revealedOpen = revealed;
+            stepped.Recompute(series, inputs);
+        }
+        ASSERT_EQ(series.bars[static_cast<size_t>(step)], current);
 
         RewriteTheFuture(series, static_cast<unsigned>(step));
         MethodOverlay again;
         again.Recompute(series, inputs);
         ASSERT_TRUE(seen == again.Results()) << "bar " << step;
-        // The same overlay recomputed over the rewritten future keeps its lists too.
+        // The same overlays recomputed over the rewritten future keep their lists too.
         overlay.Recompute(series, inputs);
         ASSERT_TRUE(seen == overlay.Results()) << "bar " << step;
+        stepped.Recompute(series, inputs);
+        ASSERT_TRUE(seen == stepped.Results()) << "bar " << step << ", stepped";
         EXPECT_EQ(player.played, played) << "no sound twice for one bar";
     }
 }
@@ -148,6 +169,7 @@ TEST_P(NoLookAhead, TheListsCompared)
     EXPECT_FALSE(r.powerPlay.empty());
     EXPECT_FALSE(r.stabilityPoints.empty());
     EXPECT_FALSE(r.zones.empty());
+    EXPECT_FALSE(r.pdscTrades.empty());
     if (series.methodSettings.On(F::DeriZ)) {
         EXPECT_FALSE(r.deriZMarks.empty());
         EXPECT_FALSE(r.dirUzavPairs.empty());
