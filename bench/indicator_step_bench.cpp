@@ -7,8 +7,9 @@
 // the *FromBarZero cases measure the computation from bar 0 that a new series or another setting
 // costs. The *WithMethod cases add the method overlay as the chart runs it after the indicators,
 // with every intraday switch on (the tick index loaded as second instrument, so DeriZ and DirUzav
-// run too) or every daily switch on; like the indicators it resumes its lists where the step
-// before left them. The *FromBarZeroWithMethod cases measure what a new series costs the overlay.
+// run too) or every daily switch on; *WithRovaruda has Rovaruda in place of DeriZ (the two
+// exclude each other). Like the indicators, the overlay resumes its lists where the step before
+// left them; the *FromBarZeroChartWithMethod cases measure what a new series costs with it.
 
 #include "core/chart/chart_geometry.h"
 #include "core/chart/chart_indicators.h"
@@ -91,6 +92,25 @@ const StepSeries& MinuteSeriesWithMethod()
         for (F field : { F::Chicago, F::Opening, F::WP20, F::R3, F::EDS, F::ORC, F::WMD, F::VeruziIntra,
                  F::Wall, F::Zone, F::PowerPlay, F::UltraStability, F::DeriZ })
             s.series->methodSettings[field] = 1;
+        s.firstStep = MinuteSeries().firstStep;
+        return s;
+    }();
+    return minute;
+}
+
+// The same with Rovaruda in place of DeriZ (the two exclude each other).
+const StepSeries& MinuteSeriesWithRovaruda()
+{
+    static const StepSeries minute = [] {
+        StepSeries s;
+        const PriceSeries& withDeriZ = *MinuteSeriesWithMethod().series;
+        s.series->bars = withDeriZ.bars;
+        s.series->bars2 = withDeriZ.bars2;
+        s.series->hasTime = true;
+        s.series->symbol2 = TickIndexSymbol;
+        s.series->methodSettings = withDeriZ.methodSettings;
+        s.series->methodSettings[SorvikSettings::DeriZ] = 0;
+        s.series->methodSettings[SorvikSettings::Rovaruda] = 1;
         s.firstStep = MinuteSeries().firstStep;
         return s;
     }();
@@ -230,6 +250,10 @@ void MinuteStepChartWithMethod(benchmark::State& state)
 {
     Step(state, MinuteSeriesWithMethod(), Limit::ChartView);
 }
+void MinuteStepChartWithRovaruda(benchmark::State& state)
+{
+    Step(state, MinuteSeriesWithRovaruda(), Limit::ChartView);
+}
 void DailyStepChartWithMethod(benchmark::State& state)
 {
     Step(state, DailySeriesWithMethod(), Limit::ChartView);
@@ -280,6 +304,10 @@ BENCHMARK(tickvane::bench::DailyStepEverything)
     ->ReportAggregatesOnly();
 
 BENCHMARK(tickvane::bench::MinuteStepChartWithMethod)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly();
+BENCHMARK(tickvane::bench::MinuteStepChartWithRovaruda)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly();

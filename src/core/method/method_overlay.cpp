@@ -178,6 +178,9 @@ void MethodOverlay::StartAgain(const PriceSeries& series, const MethodInputs& in
     deriZAverages = DeriZAverages {};
     deriZExits.clear();
     rovaruda = RovarudaResult {};
+    rovarudaAverages = RovarudaAverages {};
+    rovarudaWalk.Restart();
+    rovarudaSettledTicks = 0;
     shownBars.clear();
     shownTicks.clear();
     pdscSettledDays = 0;
@@ -353,7 +356,11 @@ void MethodOverlay::FinishIntraday(const PriceSeries& series, const MethodInputs
             sounds.AnnounceDirUzav(results.dirUzavPairs, current);
         }
     } else if (active.rovaruda) {
-        FindRovaruda(bars, calendar, current, shownTicks, pairing, dayList.days, inputs.rovaruda, rovaruda);
+        rovarudaAverages.Update(shownTicks, pairing.count, rovarudaSettledTicks);
+        rovarudaSettledTicks = basis->ticksWalked;
+        rovarudaWalk.Update(
+            { bars, calendar, shownTicks, pairing, dayList.days, inputs.rovaruda, rovarudaAverages }, current,
+            basis->ticksWalked, rovaruda);
         results.zones = rovaruda.zones;
         results.rovarudaMarks = rovaruda.marks;
         results.barColours = rovaruda.barColours;

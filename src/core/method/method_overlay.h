@@ -164,6 +164,9 @@ private:
     std::vector<DeriZMark> deriZExits;
     std::vector<DeriZMark> deriZEntries;
     RovarudaResult rovaruda;
+    RovarudaAverages rovarudaAverages;
+    RovarudaWalk rovarudaWalk;
+    int32_t rovarudaSettledTicks = 0;
     std::vector<PivotPeriod> sessions;
     std::vector<PriceBar> shownBars; // bars 0 … current as the user sees them
     std::vector<PriceBar> shownTicks; // tick bars up to the current moment, likewise

@@ -60,6 +60,7 @@ enum class Data { Intraday, IntradayRovaruda, Daily };
 struct SteppingCase {
     const char* name;
     Data data;
+    int32_t startMinute = 30; // of the session window
 };
 
 void PrintTo(const SteppingCase& c, std::ostream* out)
@@ -82,6 +83,7 @@ protected:
             series.methodSettings[F::DeriZ] = 0;
             series.methodSettings[F::Rovaruda] = 1;
         }
+        series.methodSettings[F::StartMinute] = GetParam().startMinute;
         Load(0);
         inputs.skipAfterHours = true;
     }
@@ -222,6 +224,8 @@ TEST_P(MethodStepping, AnotherSeriesOrOtherSettingsStartAgain)
 INSTANTIATE_TEST_SUITE_P(Method, MethodStepping,
     testing::Values(SteppingCase { "Intraday", Data::Intraday },
         SteppingCase { "IntradayWithRovaruda", Data::IntradayRovaruda },
+        // The ten-minute range runs to 9:49, so Rovaruda reads it while it is still forming.
+        SteppingCase { "IntradayWithRovarudaFromNineForty", Data::IntradayRovaruda, 40 },
         SteppingCase { "Daily", Data::Daily }),
     test::CaseName<SteppingCase>);
 
