@@ -180,6 +180,42 @@ TEST_F(ChartWindowTest, DraggingTheEndLeftOfTheStartPutsItOneDayLater)
     EXPECT_EQ(session.trendLines[0].time2, session.trendLines[0].time1 + 86'400);
 }
 
+TEST_F(ChartWindowTest, TheDrawingModesMakeHorizontalVerticalAndFibonacciLines)
+{
+    Begin("daily_forty_bars.csv", "2011-02-25");
+    const PriceSeries& s = Series();
+    const QPoint from = BarPoint(15, s.bars[15].close);
+    const QPoint to = BarPoint(30, s.bars[30].high);
+
+    chart->SetDrawingMode(1);
+    Drag(from, to);
+    ASSERT_EQ(session.trendLines.size(), 1u);
+    EXPECT_EQ(session.trendLines[0].kind, TrendLine::Horizontal);
+    EXPECT_EQ(session.trendLines[0].price1, session.trendLines[0].price2); // it followed the mouse
+    EXPECT_NEAR(session.trendLines[0].price1, chart->Scale().YToPrice(to.y()), 1e-4);
+
+    chart->SetDrawingMode(2);
+    Drag(from, to);
+    ASSERT_EQ(session.trendLines.size(), 2u);
+    EXPECT_EQ(session.trendLines[1].kind, TrendLine::Vertical);
+    EXPECT_EQ(session.trendLines[1].time1, s.bars[30].time);
+    // Drawn over the full height: also in the volume pane, above the bar's short column.
+    ASSERT_TRUE(chart->Geometry().panes.volume.shown);
+    const QImage lines = chart->Render(ChartWindow::PaintMode::Screen);
+    EXPECT_EQ(PixelAt(lines, QPoint(to.x(), chart->Geometry().panes.volume.top + 5)), QColor(0, 0, 255));
+
+    chart->SetDrawingMode(3);
+    Drag(from, to);
+    EXPECT_EQ(session.trendLines.size(), 2u); // Fibonacci levels are no line
+    const FibonacciLevels& levels = chart->Fibonacci();
+    EXPECT_NEAR(levels.prices[0], chart->Scale().YToPrice(from.y()), 1e-4);
+    EXPECT_NEAR(levels.prices[4], chart->Scale().YToPrice(to.y()), 1e-4);
+    const QImage fibonacci = chart->Render(ChartWindow::PaintMode::Screen);
+    const int y = chart->Scale().PriceToY(levels.prices[2]);
+    EXPECT_GT(CountColour(fibonacci, QRect(chart->Geometry().axisWidth, y, 600, 1), QColor(255, 0, 0)), 400);
+    chart->SetDrawingMode(0);
+}
+
 TEST_F(ChartWindowTest, ClicksOutsideTheBarsStartNothing)
 {
     Begin("daily_forty_bars.csv", "2011-02-25");
