@@ -50,7 +50,16 @@ for round in $(seq "$kills"); do
     curl -s -K "$work/urls-$worker" --max-time 5 -w '%{http_code} %{url_effective}\n' \
       >"$work/answers-$worker" 2>/dev/null &
   done
-  sleep 1
+  # Kill once every client is answering (a loaded machine may take a while to start them).
+  for _ in $(seq 200); do
+    started=0
+    for worker in 1 2 3 4; do
+      if grep -q '^200 ' "$work/answers-$worker" 2>/dev/null; then started=$((started + 1)); fi
+    done
+    [ "$started" -lt 4 ] || break
+    sleep 0.1
+  done
+  sleep 0.5
   kill -KILL "$pid"
   pid=""
   wait 2>/dev/null || true
