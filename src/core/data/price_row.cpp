@@ -114,8 +114,13 @@ bool DateCache::RegularDay(DateValue midnight)
 {
     if (midnight != checkedMidnight) {
         checkedMidnight = midnight;
-        const DateValue next = FromCalendar(NextDay(ToCalendar(midnight)));
+        const CalendarRecord start = ToCalendar(midnight);
+        const DateValue next = FromCalendar(NextDay(start));
         dayLength = next == 0 ? 86400 : static_cast<int64_t>(next) - midnight;
+        // Where the clocks move forward at midnight the day begins at 1:00, and counting its
+        // hours from there is an hour off all day.
+        if (start.hour != 0 || start.minute != 0)
+            dayLength = 86400 - 3600;
     }
     return dayLength == 86400;
 }

@@ -1,4 +1,5 @@
 #include "core/data/price_row.h"
+#include "core/util/format.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -166,6 +167,32 @@ TEST(DateCache, AgreesWithParseDateOnEveryDayInZonesWithOddTransitions)
         EXPECT_EQ(cache.Get("2012-02-30"), ParseDate("2012-02-30")) << zone;
         EXPECT_EQ(cache.Get("2038-12-01"), 0) << zone;
         EXPECT_EQ(cache.Get("05-Dec-07"), ParseDate("05-Dec-07")) << zone;
+    }
+}
+
+TEST(RowReader, TimesOfDayAreTheWallClockInZonesWithOddTransitions)
+{
+    // Whatever the clocks do that day (an hour or half an hour, at 2:00 or at midnight), a row's
+    // time shows again as the date and time the row has written.
+    const ColumnMap map = ParseHeadings("Date,Time,Close\n").map;
+    for (const char* zone : { "America/New_York", "America/Sao_Paulo", "Australia/Lord_Howe",
+             "Africa/Casablanca", "Europe/London", "UTC" }) {
+        ScopedEnv tz("TZ", zone);
+        RowReader reader(map);
+        CalendarRecord day = ToCalendar(ParseDate("2014-01-01"));
+        for (int i = 0; i < 6 * 365; ++i, day = NextDay(day)) {
+            for (const char* time : { "0:30:00", "9:30:00", "23:15:00" }) {
+                const std::string date = Format("%04d-%02d-%02d", day.year, day.month, day.day);
+                const std::optional<int32_t> read = reader.RowTime(date + "," + time + ",1\n");
+                ASSERT_TRUE(read) << zone << " " << date;
+                // Half past midnight is skipped where the clocks move forward at midnight.
+                if (ParseDateTime(date + " " + time) == 0
+                    || ToCalendar(ParseDateTime(date + " " + time)).hour == 1)
+                    continue;
+                EXPECT_EQ(FormatDate(*read, 2) + FormatTime(*read, Clock::TwentyFourHour), date + " " + time)
+                    << zone;
+            }
+        }
     }
 }
 
