@@ -83,7 +83,7 @@ def one_request(path):
     return elapsed, reply.startswith(b"HTTP/1.1 200 ")
 
 
-worker = threading.Thread(target=trickle)
+worker = threading.Thread(target=trickle, daemon=True)
 worker.start()
 for _ in range(100):
     if open_count[0] >= tricklers:
@@ -98,7 +98,10 @@ for i in range(requests):
     path = "/tc?action=SM_LogAction&sessionId=%s&action2=trickle-bench-%d" % (session, i)
     if i % 2:
         path = "/stats"
-    elapsed, ok = one_request(path)
+    try:
+        elapsed, ok = one_request(path)
+    except OSError:
+        elapsed, ok = 10.0, False
     times.append(elapsed)
     failed += 0 if ok else 1
     open_during.append(open_count[0])

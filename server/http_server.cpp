@@ -231,6 +231,7 @@ struct HttpServer::Connection {
     Clock::time_point deadline;
     bool idle = true; // no byte of the next request has come yet
     bool draining = false; // answered with an error; reading away what the peer still sends
+    bool counted = true; // holds a place in the connection counts
     RequestHead head;
     size_t bodyLength = 0;
 };
@@ -340,7 +341,8 @@ void HttpServer::CloseConnection(std::unique_ptr<Connection> connection)
     for (int i = 0; i < 64 && recv(connection->fd, scrap, sizeof scrap, MSG_DONTWAIT) > 0; ++i) { }
     shutdown(connection->fd, SHUT_RDWR);
     close(connection->fd);
-    Release(connection->address);
+    if (connection->counted)
+        Release(connection->address);
 }
 
 // The thread that accepts connections and reads requests. Every socket is non-blocking; a
@@ -457,6 +459,10 @@ struct HttpServer::Reactor {
         connection.buffer.shrink_to_fit();
         connection.draining = true;
         connection.deadline = Clock::now() + DrainTime;
+        // A refused peer no longer counts against its address: one that comes straight back (or
+        // a well-behaved client beside it) is not turned away for the second it takes to go.
+        server.Release(connection.address);
+        connection.counted = false;
     }
 
     void Examine(Connection& connection)
