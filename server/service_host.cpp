@@ -153,9 +153,23 @@ void SetListTime(httplib::Response& res, const fs::path& list)
 
 } // namespace
 
+namespace {
+
+HttpLimits LimitsOf(const ServerOptions& options)
+{
+    HttpLimits limits = options.limits;
+    limits.threads = options.threads;
+    return limits;
+}
+
+} // namespace
+
+// The HTTP server exists from the start: Stop may come from another thread (a signal) at any
+// moment, also while Open runs.
 ServiceHost::ServiceHost(ServerOptions options, std::FILE* log)
     : options(std::move(options))
     , log(log)
+    , server(std::make_unique<HttpServer>(LimitsOf(this->options)))
 {
 }
 
@@ -180,9 +194,6 @@ bool ServiceHost::Open(std::string& message)
         message = "cannot open the database " + options.database.string() + ": " + message;
         return false;
     }
-    HttpLimits limits = options.limits;
-    limits.threads = options.threads;
-    server = std::make_unique<HttpServer>(limits);
     Route();
     port = server->Bind(options.host, options.port);
     if (port <= 0) {
