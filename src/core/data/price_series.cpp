@@ -16,10 +16,7 @@ PriceSeries::PriceSeries(UiHost* ui)
 
 PriceSeries::~PriceSeries()
 {
-    if (loader.joinable()) {
-        loader.request_stop();
-        loader.join();
-    }
+    StopLoad();
 }
 
 float PriceSeries::CurrentPrice() const
@@ -80,6 +77,14 @@ void PriceSeries::LoadFile(
         LoadPriceFile(*this, request, stop);
         FinishLoad();
     });
+}
+
+void PriceSeries::StopLoad()
+{
+    if (loader.joinable()) {
+        loader.request_stop();
+        loader.join();
+    }
 }
 
 void PriceSeries::FinishLoad()

@@ -64,6 +64,9 @@ public:
     // display name defaults to the file's name. UI thread.
     void LoadFile(const std::string& path, DateValue start, DateValue end,
         std::optional<std::string> displayName = std::nullopt);
+    // Stops a running file load and waits for its worker to end; a stopped load reports nothing.
+    // For shutting down while a load runs. UI thread.
+    void StopLoad();
     // Waits, at most `bound`, until no file load runs; true when none does.
     bool WaitForLoad(std::chrono::milliseconds bound);
     // Whether the last file load that ended succeeded.

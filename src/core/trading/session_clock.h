@@ -55,6 +55,7 @@ public:
     PriceSeries& Series() { return series; }
     const PriceSeries& Series() const { return series; }
     SettingsStore& Settings() { return settings; }
+    const SettingsStore& Settings() const { return settings; }
     UiHost& Ui() { return ui; }
     // The indicators recomputed after every move; none by default.
     void SetIndicators(IndicatorSource* source) { indicators = source; }

@@ -1,53 +1,218 @@
 #include "gui/app/main_window.h"
 
+#include "core/chart/chart_geometry.h"
+#include "core/data/price_export.h"
+#include "core/data/price_file_preview.h"
+#include "core/data/price_load_notices.h"
+#include "core/method/stop_suggestions.h"
+#include "core/net/usage_log.h"
+#include "core/platform/ui_host.h"
+#include "core/trading/menu_state.h"
+#include "core/trading/settings_store.h"
+#include "core/trading/trade_commands.h"
+#include "core/trading/trade_points.h"
+#include "gui/app/command_ids.h"
+#include "gui/app/command_table.h"
 #include "gui/app/frame_layout.h"
+#include "gui/app/session_summary.h"
+#include "gui/app/tips_window.h"
 #include "gui/platform/app_icon.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenuBar>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <filesystem>
 
 namespace tickvane {
 
 namespace {
 
 // A child area that later parts of the window fill; until then it shows its name.
-QWidget* MakeArea(QWidget* parent, const char* objectName, const char* caption, QColor background)
+QWidget* MakeArea(QWidget* parent, const char* objectName, QColor background)
 {
     auto* area = new QWidget(parent);
     area->setObjectName(objectName);
     area->setAutoFillBackground(true);
+    area->setFocusPolicy(Qt::NoFocus);
     QPalette palette = area->palette();
     palette.setColor(QPalette::Window, background);
     area->setPalette(palette);
-    auto* layout = new QVBoxLayout(area);
-    auto* label = new QLabel(caption, area);
-    label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet("color: rgb(128,128,128)");
-    layout->addWidget(label);
     return area;
+}
+
+constexpr int MinimumPricePaneHeight = 80;
+constexpr int MinimumClientWidth = 720;
+
+bool IsEnterKey(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// Placeholder dialogs: the dialogs of these commands are not part of this window yet.
+bool HasPlaceholderDialog(int id)
+{
+    switch (id) {
+    case command::MovingAverages:
+    case command::Macd:
+    case command::Stochastics:
+    case command::Bollinger:
+    case command::Rsi:
+    case command::Dmi:
+    case command::Keltner:
+    case command::SwingHighLow:
+    case command::TradeSettings:
+    case command::MethodSettings:
+    case command::SetOpenPoint:
+    case command::SetClosePoints:
+    case command::SetAlarms:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
 
-MainWindow::MainWindow(const WindowPlacement& placement, QWidget* parent)
-    : QWidget(parent)
+MainWindow::MainWindow(const WindowPlacement& placement, AppServices services, QWidget* parent)
+    : QMainWindow(parent)
+    , settings(services.settings)
+    , ui(services.ui)
+    , sounds(services.sounds)
+    , config(std::move(services.config))
+    , usageLog(services.usageLog)
+    , indicatorSource(settings, indicators)
+    , overlay(sounds)
+    , session(settings, ui)
 {
     setWindowTitle(Title);
     setWindowIcon(ProgramIcon());
-    header = MakeArea(this, "header", "", QColor(255, 255, 255));
-    chart = MakeArea(this, "chart", "", QColor(255, 255, 255));
-    panel = MakeArea(this, "panel", "", palette().color(QPalette::Button));
+    setFocusPolicy(Qt::StrongFocus);
+
+    client = new QWidget(this);
+    client->setObjectName("client");
+    client->setMinimumSize(MinimumClientSize());
+    client->installEventFilter(this);
+    setCentralWidget(client);
+    header = MakeArea(client, "header", QColor(255, 255, 255));
+    chart = MakeArea(client, "chart", QColor(255, 255, 255));
+    panel = MakeArea(client, "panel", QColor(212, 208, 200));
+    tips = new TipsWindow(client);
+    tips->SetTargetLocator([this](TipTarget target) { return TipTargetPoint(static_cast<int>(target)); });
+
+    WireSession();
+    BuildMenus();
+    BuildShortcuts();
     ApplyPlacement(placement);
     LayOutChildren();
+    RefreshMenus();
+
+    qApp->installEventFilter(this);
+}
+
+MainWindow::~MainWindow()
+{
+    qApp->removeEventFilter(this);
+    // The loader's worker writes into the series and posts to this window: it stops before the
+    // window and its children go.
+    settings.series.StopLoad();
+    settings.series.onLoadFinished = nullptr;
+    session.hooks = {};
+}
+
+QSize MainWindow::MinimumClientSize()
+{
+    // Every indicator pane and the date strip below a price pane that still has room to draw.
+    const int chartHeight = 5 * PaneLayout::PaneHeight + PaneLayout::DateStripHeight + MinimumPricePaneHeight;
+    return QSize(MinimumClientWidth, FrameLayout::HeaderHeight + chartHeight);
+}
+
+void MainWindow::WireSession()
+{
+    PriceSeries& series = settings.series;
+    series.SetUi(&ui);
+    session.SetIndicators(&indicatorSource);
+    indicators.SetOverlayRecompute([this](const PriceSeries& shown) {
+        overlay.Recompute(shown, { settings.skipAfterHours != 0, settings.rovaruda, 0 });
+    });
+    if (usageLog)
+        session.hooks.logAction
+            = [this](const std::string& line) { usageLog->LogAction("%s", line.c_str()); };
+    session.hooks.showTips = [this] { ShowTips(); };
+    session.hooks.closeTips = [this] { tips->CloseTips(); };
+    session.hooks.refreshMenus = [this] { RefreshMenus(); };
+    session.hooks.showResults = [this](const SessionScore& score) { ShowResults(score); };
+    session.hooks.leaveSession = [this] { LeaveSession(); };
+    series.onLoadFinished = [this] { OnLoadFinished(); };
+}
+
+void MainWindow::SetOpenFileChooser(std::function<std::optional<std::string>()> chooser)
+{
+    chooseOpenFile = std::move(chooser);
+}
+
+void MainWindow::BuildMenus()
+{
+    const std::function<void(QMenu*, const std::vector<MenuItemSpec>&)> fill
+        = [&](QMenu* menu, const std::vector<MenuItemSpec>& items) {
+              for (const MenuItemSpec& item : items) {
+                  if (item.title) {
+                      fill(menu->addMenu(QString::fromUtf8(item.title)), item.items);
+                      continue;
+                  }
+                  if (item.id == 0) {
+                      menu->addSeparator();
+                      continue;
+                  }
+                  const CommandInfo* info = FindCommand(item.id);
+                  QAction* action = menu->addAction(QString::fromUtf8(info ? info->menuText : "?"));
+                  action->setCheckable(info && info->checkable);
+                  const int id = item.id;
+                  connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+                  actions[id] = action;
+              }
+          };
+    for (const MenuSpec& spec : MainMenu())
+        fill(menuBar()->addMenu(QString::fromUtf8(spec.title)), spec.items);
+}
+
+void MainWindow::BuildShortcuts()
+{
+    for (const ShortcutInfo& shortcut : Shortcuts()) {
+        const QKeySequence keys(QString::fromLatin1(shortcut.keys));
+        auto found = actions.find(shortcut.id);
+        if (found != actions.end() && found->second->shortcut().isEmpty()) {
+            found->second->setShortcut(keys);
+            found->second->setShortcutContext(Qt::WindowShortcut);
+            continue;
+        }
+        auto* action = new QAction(this);
+        action->setShortcut(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        const int id = shortcut.id;
+        connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+        addAction(action);
+    }
+}
+
+QAction* MainWindow::Action(int id) const
+{
+    const auto found = actions.find(id);
+    return found == actions.end() ? nullptr : found->second;
 }
 
 void MainWindow::ApplyPlacement(const WindowPlacement& placement)
 {
-    const int width = placement.width && placement.height ? *placement.width : WindowPlacement::DefaultWidth;
-    const int height
-        = placement.width && placement.height ? *placement.height : WindowPlacement::DefaultHeight;
+    const bool sized = placement.width && placement.height;
+    const int width = sized ? *placement.width : WindowPlacement::DefaultWidth;
+    const int height = sized ? *placement.height : WindowPlacement::DefaultHeight;
     resize(width, height);
     if (placement.x0) {
         move(*placement.x0, placement.y0.value_or(0));
@@ -62,18 +227,438 @@ void MainWindow::ApplyPlacement(const WindowPlacement& placement)
 
 void MainWindow::LayOutChildren()
 {
-    const FrameLayout layout = FrameLayout::ForClient(width(), height());
+    const FrameLayout layout = FrameLayout::ForClient(client->width(), client->height());
     const auto place
         = [](QWidget* widget, const FrameRect& r) { widget->setGeometry(r.x, r.y, r.width, r.height); };
     place(header, layout.header);
     place(chart, layout.chart);
     place(panel, layout.panel);
+    tips->CentreAt(QPoint(layout.tipsX, layout.tipsY));
 }
 
-void MainWindow::resizeEvent(QResizeEvent* event)
+std::optional<QPoint> MainWindow::TipTargetPoint(int target) const
 {
-    QWidget::resizeEvent(event);
-    LayOutChildren();
+    switch (static_cast<TipTarget>(target)) {
+    case TipTarget::Header:
+        return QPoint(header->width() / 4, header->height() - 10);
+    case TipTarget::NextButton:
+        return QPoint(440, 80);
+    case TipTarget::FirstTradeButton:
+        return QPoint(497, 60);
+    case TipTarget::None:
+        break;
+    }
+    return std::nullopt;
+}
+
+void MainWindow::RefreshMenus()
+{
+    const MenuState state = ComputeMenuState(session);
+    const auto set = [this](int id, bool enabled) {
+        if (QAction* action = Action(id))
+            action->setEnabled(enabled);
+    };
+    const auto check = [this](int id, bool checked) {
+        if (QAction* action = Action(id))
+            action->setChecked(checked);
+    };
+    set(command::ChangeTickValues, state.changeTickValues);
+    set(command::SetOpenPoint, state.setOpenPoint);
+    set(command::SetClosePoints, state.setClosePoints);
+    set(command::SetAlarms, state.setAlarms);
+    set(command::SkipToNextDay, state.daySkips);
+    set(command::SkipToEndOfDay, state.daySkips);
+    check(command::Candlesticks, state.candlesticksChecked);
+    check(command::ShowVolume, state.volumeChecked);
+    set(command::ShowVolume, state.volumeEnabled);
+    const int lineCommands[] = { command::LinesAnyAngle, command::LinesHorizontal, command::LinesVertical,
+        command::LinesFibonacci };
+    for (int mode = 0; mode < 4; ++mode)
+        check(lineCommands[mode], lineMode == mode);
+    const SorvikSettings& method = settings.series.methodSettings;
+    for (const MethodSwitchCommand& item : MethodSwitchCommands())
+        check(item.id, method.On(item.field));
+}
+
+void MainWindow::Refresh()
+{
+    header->update();
+    panel->update();
+    chart->update();
+    emit Refreshed();
+}
+
+void MainWindow::RunCommand(int id)
+{
+    tips->CloseTips();
+    PriceSeries& series = settings.series;
+    switch (id) {
+    case command::Next:
+        session.Step();
+        Refresh();
+        return;
+    case command::BuyKey:
+    case command::SellKey:
+    case command::TradeAction:
+    case command::MethodTrade:
+        TradeCommand(id);
+        return;
+    case command::DeleteLine:
+        // The chart owns the selection; without a chart line there is nothing to delete.
+        Refresh();
+        return;
+    case command::WebLog:
+        ui.OpenUrl(config.webLogPage);
+        return;
+    case command::UserManual:
+        ui.OpenUrl(config.manualPage);
+        return;
+    case command::VideoDemo:
+        ui.OpenUrl(config.videoPage);
+        return;
+    case command::ViewTips:
+        ShowTips();
+        return;
+    case command::About:
+        ui.MessageBox("About Tickvane",
+            settings.Product() + " " + settings.Version() + "." + SettingsStore::VersionMinor,
+            UiHost::BoxKind::Information);
+        return;
+    case command::Exit:
+        close();
+        return;
+    case command::StartOver:
+        session.StartOver();
+        Refresh();
+        return;
+    case command::AbortSession:
+        if (session.Ready())
+            session.Abort();
+        return;
+    case command::Candlesticks:
+        ToggleCandlesticks();
+        return;
+    case command::ShowVolume:
+        ToggleVolume();
+        return;
+    case command::CopyChart:
+        return;
+    case command::LinesAnyAngle:
+    case command::LinesHorizontal:
+    case command::LinesVertical:
+    case command::LinesFibonacci:
+        lineMode = id == command::LinesFibonacci ? 3 : id - command::LinesAnyAngle;
+        RefreshMenus();
+        return;
+    case command::ExportData:
+        if (series.loadState.load() == PriceSeries::LoadState::Idle)
+            ExportPrices(series, ui);
+        return;
+    case command::ImportPriceFile: {
+        std::optional<std::string> path;
+        if (chooseOpenFile) {
+            path = chooseOpenFile();
+        } else {
+            const QString chosen = QFileDialog::getOpenFileName(
+                this, QString::fromLatin1(ImportDialogTitle), QString(), QString::fromLatin1(ImportFilter));
+            if (!chosen.isEmpty())
+                path = chosen.toStdString();
+        }
+        if (path)
+            this->ImportPriceFile(*path);
+        return;
+    }
+    case command::ChangeTickValues:
+    case command::Refresh:
+        return;
+    case command::Alerts:
+        if (session.Ready() && series.hasTime) {
+            ui.MessageBox("Error", "Tickvane does not currently support alerts when trading intra-day data.",
+                UiHost::BoxKind::Error);
+            return;
+        }
+        ShowPlaceholder(id);
+        return;
+    case command::BackOneBar:
+        session.BackOneBar();
+        RefreshMenus();
+        Refresh();
+        return;
+    case command::SkipToNextDay:
+        session.SkipToNextDay();
+        Refresh();
+        return;
+    case command::SkipToEndOfDay:
+        session.SkipToEndOfDay();
+        Refresh();
+        return;
+    case command::LoadFailed:
+        ShowLoadFailure(0);
+        return;
+    default:
+        break;
+    }
+    if (FindMethodSwitch(id)) {
+        FlipMethodSwitch(id);
+        return;
+    }
+    if (HasPlaceholderDialog(id))
+        ShowPlaceholder(id);
+}
+
+void MainWindow::TradeCommand(int id)
+{
+    if (id == command::MethodTrade) {
+        if (!session.Ready())
+            return;
+        if (session.SessionOver()) {
+            session.FinishSession();
+            return;
+        }
+        ApplyMethodSuggestion();
+    } else {
+        RunTradeCommand(session, static_cast<tickvane::TradeCommand>(id));
+    }
+    RefreshMenus();
+    Refresh();
+}
+
+void MainWindow::ApplyMethodSuggestion()
+{
+    PriceSeries& series = settings.series;
+    const MethodResults& results = overlay.Results();
+    const std::optional<StopSuggestion> stops
+        = series.hasTime ? SuggestWeeklyStops(results, series) : SuggestVeruziStops(results, series);
+    if (!stops || stops->first <= 0)
+        return;
+    SetClosePoints(series, stops->first, stops->second > 0 ? stops->second : 0);
+}
+
+void MainWindow::ToggleCandlesticks()
+{
+    const bool on = settings.candleSticks == 0;
+    if (on && session.Ready() && settings.series.priceOnly) {
+        ui.MessageBox("Error",
+            "The data you are viewing just contains simple price information.  Without Open/Close/High/Low "
+            "values candlesticks cannot be displayed.",
+            UiHost::BoxKind::Error);
+        settings.candleSticks = 0;
+    } else {
+        settings.candleSticks = on ? 1 : 0;
+    }
+    settings.WriteDword("CandleSticks", settings.candleSticks);
+    RefreshMenus();
+    Refresh();
+}
+
+void MainWindow::ToggleVolume()
+{
+    settings.showVolume = settings.showVolume ? 0 : 1;
+    settings.WriteDword("ShowVolume", settings.showVolume);
+    RefreshMenus();
+    Refresh();
+}
+
+void MainWindow::FlipMethodSwitch(int id)
+{
+    const MethodSwitchCommand* item = FindMethodSwitch(id);
+    SorvikSettings& method = settings.series.methodSettings;
+    method.Flip(item->field);
+    method.Save(settings.Registry());
+    if (session.Ready())
+        indicatorSource.Recalculate();
+    RefreshMenus();
+    Refresh();
+}
+
+void MainWindow::ShowPlaceholder(int id)
+{
+    const CommandInfo* info = FindCommand(id);
+    QString title = QString::fromUtf8(info ? info->menuText : "Tickvane");
+    title.remove("...");
+    ui.MessageBox(title.toStdString(), "This dialog is not available in this version of Tickvane yet.",
+        UiHost::BoxKind::Information);
+}
+
+void MainWindow::ShowLoadFailure(int failure)
+{
+    ui.MessageBox(PriceLoadFailureCaption,
+        PriceLoadFailureText(static_cast<PriceLoadObserver::Failure>(failure), settings.series.symbol),
+        UiHost::BoxKind::Error);
+}
+
+void MainWindow::ShowTips()
+{
+    tips->ShowPages(TipPages(settings));
+}
+
+bool MainWindow::ImportPriceFile(const std::string& path)
+{
+    PriceSeries& series = settings.series;
+    if (series.loadState.load() != PriceSeries::LoadState::Idle)
+        return false;
+    const PreviewResult preview = PreviewPriceFile(path, series);
+    if (!preview.ok)
+        return false;
+    StopRepeating();
+    series.Reset();
+    series.isImport = true;
+    series.isFutures = false;
+    series.isForex = false;
+    series.symbol = std::filesystem::path(path).stem().string();
+    const DateValue start = preview.firstDate + (preview.lastDate - preview.firstDate) / 3;
+    series.LoadFile(path, start, preview.lastDate);
+    RefreshMenus();
+    return true;
+}
+
+void MainWindow::OnLoadFinished()
+{
+    PriceSeries& series = settings.series;
+    if (!series.LoadSucceeded()) {
+        RefreshMenus();
+        return;
+    }
+    series.first = series.current;
+    session.BeginSession();
+    RefreshMenus();
+    Refresh();
+    emit SessionBegun();
+}
+
+void MainWindow::ShowResults(const SessionScore& score)
+{
+    ui.MessageBox(SessionSummaryCaption, SessionSummaryText(score), UiHost::BoxKind::Information);
+}
+
+void MainWindow::LeaveSession()
+{
+    // Until the session setup exists, leaving a session returns to an empty window from which
+    // the next file is imported.
+    StopRepeating();
+    PriceSeries& series = settings.series;
+    {
+        std::lock_guard guard(series.lock);
+        series.bars.clear();
+        series.trades.clear();
+        series.current = series.first = series.last = 0;
+    }
+    series.revealedOpen = 0;
+    series.midDayPrice = 0;
+    RefreshMenus();
+    Refresh();
+    emit SessionLeft();
+}
+
+// Keys.
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == client && event->type() == QEvent::Resize) {
+        LayOutChildren();
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this || QApplication::activeModalWidget())
+        return false;
+    return HandleKey(static_cast<QKeyEvent*>(event));
+}
+
+bool MainWindow::HandleKey(QKeyEvent* event)
+{
+    const int key = event->key();
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (!plain || (key != Qt::Key_Space && !IsEnterKey(key)))
+        return false;
+    const bool press = event->type() == QEvent::KeyPress;
+    // X11 and Wayland deliver a held key as release and press pairs: the releases are not the
+    // key going up, and must neither end a repeat nor open the key-release gate.
+    if (!press && event->isAutoRepeat())
+        return true;
+
+    if (press && tips->isVisible()) {
+        tips->HandleKey(key);
+        return true;
+    }
+    PriceSeries& series = settings.series;
+    if (!press) {
+        series.SignalKeyReleased();
+        if (key == Qt::Key_Space) {
+            StopRepeating();
+        } else if (enterDown) {
+            enterDown = false;
+            RunCommand(command::TradeAction);
+        }
+        return true;
+    }
+    if (!session.Ready()) {
+        if (!event->isAutoRepeat() && series.loadState.load() == PriceSeries::LoadState::Idle)
+            ui.Beep();
+        return true;
+    }
+    if (key == Qt::Key_Space) {
+        if (event->isAutoRepeat()) {
+            if (spaceDown)
+                QueueRepeatStep();
+            return true;
+        }
+        if (series.KeyGateRunning() || session.SessionOver())
+            return true;
+        spaceDown = true;
+        StepFromKey();
+        return true;
+    }
+    // Enter trades when it goes up; a held Enter trades once.
+    if (!event->isAutoRepeat())
+        enterDown = true;
+    return true;
+}
+
+void MainWindow::StepFromKey()
+{
+    session.Step();
+    Refresh();
+}
+
+void MainWindow::QueueRepeatStep()
+{
+    // Repeats that arrive while a step is still being drawn fold into the one already queued, so
+    // the steps never pile up behind the key.
+    if (repeatQueued)
+        return;
+    repeatQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        repeatQueued = false;
+        if (!spaceDown || !isVisible() || QApplication::activeModalWidget())
+            return;
+        if (settings.series.KeyGateRunning() || session.SessionOver() || !session.Ready())
+            return;
+        StepFromKey();
+    });
+}
+
+void MainWindow::StopRepeating()
+{
+    spaceDown = false;
+}
+
+void MainWindow::hideEvent(QHideEvent* event)
+{
+    StopRepeating();
+    enterDown = false;
+    QMainWindow::hideEvent(event);
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    // A message box or another window taking the keyboard ends a held key: its release goes there.
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) {
+        StopRepeating();
+        enterDown = false;
+    }
+    QMainWindow::changeEvent(event);
 }
 
 } // namespace tickvane

@@ -1,35 +1,142 @@
 #pragma once
 
+#include "core/chart/chart_indicator_source.h"
+#include "core/chart/chart_indicators.h"
+#include "core/method/method_overlay.h"
+#include "core/trading/session_clock.h"
+#include "core/util/config.h"
 #include "gui/app/window_placement.h"
 
-#include <QWidget>
+#include <QMainWindow>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+class QAction;
 
 namespace tickvane {
 
-// The one main window: header strip across the top, chart below it, account panel on the right.
-// It wires the parts together and implements no trading rule itself.
-class MainWindow : public QWidget {
+class SettingsStore;
+class SoundPlayer;
+class TipsWindow;
+class UiHost;
+class UsageLog;
+
+// What the main window works with; all of it outlives the window.
+struct AppServices {
+    SettingsStore& settings;
+    UiHost& ui;
+    SoundPlayer* sounds = nullptr;
+    Config config;
+    UsageLog* usageLog = nullptr;
+};
+
+// The one main window: header strip across the top, chart below it, account panel on the right,
+// the menu bar and the keyboard. It owns the session clock with the chart's indicators and the
+// method overlay, routes every command to the object that does the work, and implements no
+// trading rule itself.
+class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
     static constexpr const char* Title = "Tickvane";
+    static constexpr const char* ImportDialogTitle = "Import Price File";
+    static constexpr const char* ImportFilter = "Text file (*.txt);;Bar file (*.raw);;All files (*)";
 
-    explicit MainWindow(const WindowPlacement& placement, QWidget* parent = nullptr);
+    MainWindow(const WindowPlacement& placement, AppServices services, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
+    // The dispatcher: every menu item, shortcut, button and notification ends here.
+    void RunCommand(int id);
+    // Starts a session on a price file: a third of the file's dates are history, the rest is
+    // traded. False (with the loader's message shown) when the file cannot be read.
+    bool ImportPriceFile(const std::string& path);
+
+    TradingSession& Session() { return session; }
+    const ChartIndicators& Indicators() const { return indicators; }
+    QAction* Action(int id) const;
+    TipsWindow* Tips() const { return tips; }
+    QWidget* Client() const { return client; }
     QWidget* Header() const { return header; }
     QWidget* Chart() const { return chart; }
     QWidget* Panel() const { return panel; }
+    // The chart's line drawing mode: 0 any angle, 1 horizontal, 2 vertical, 3 Fibonacci.
+    int LineMode() const { return lineMode; }
+    // Whether the first trade button is shown pressed (Enter is down).
+    bool TradeButtonPressed() const { return enterDown; }
+    bool NextButtonPressed() const { return spaceDown; }
+
+    // The file-open dialog of "Import Price File..."; tests replace it.
+    void SetOpenFileChooser(std::function<std::optional<std::string>()> chooser);
+
+    // The smallest client area at which the header, the account panel and every chart pane keep
+    // a positive size.
+    static QSize MinimumClientSize();
+
+signals:
+    // A session has begun on freshly loaded bars.
+    void SessionBegun();
+    // The session was left (finished or aborted); the window shows no data.
+    void SessionLeft();
+    // After every move of the current bar and every order.
+    void Refreshed();
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void BuildMenus();
+    void BuildShortcuts();
+    void WireSession();
     void ApplyPlacement(const WindowPlacement& placement);
     void LayOutChildren();
+    void RefreshMenus();
+    void Refresh();
+    void OnLoadFinished();
+    void LeaveSession();
+    void ShowResults(const SessionScore& score);
+    void ShowTips();
+    void ShowPlaceholder(int id);
 
+    bool HandleKey(QKeyEvent* event);
+    void StepFromKey();
+    void QueueRepeatStep();
+    void StopRepeating();
+    void TradeCommand(int id);
+    void ToggleCandlesticks();
+    void ToggleVolume();
+    void FlipMethodSwitch(int id);
+    void ApplyMethodSuggestion();
+    void ShowLoadFailure(int failure);
+    std::optional<QPoint> TipTargetPoint(int target) const;
+
+    SettingsStore& settings;
+    UiHost& ui;
+    SoundPlayer* sounds;
+    Config config;
+    UsageLog* usageLog;
+
+    ChartIndicators indicators;
+    ChartIndicatorSource indicatorSource;
+    MethodOverlay overlay;
+    TradingSession session;
+
+    QWidget* client = nullptr;
     QWidget* header = nullptr;
     QWidget* chart = nullptr;
     QWidget* panel = nullptr;
+    TipsWindow* tips = nullptr;
+    std::map<int, QAction*> actions;
+    std::function<std::optional<std::string>()> chooseOpenFile;
+
+    int lineMode = 0;
+    bool spaceDown = false;
+    bool enterDown = false;
+    bool repeatQueued = false;
 };
 
 } // namespace tickvane

@@ -1,13 +1,11 @@
+#include "app_harness.h"
 #include "gui/app/frame_layout.h"
-#include "gui/app/main_window.h"
+#include "gui/app/tips_window.h"
 
-#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
 
-#include <cstdlib>
-#include <gtest/gtest.h>
 #include <ostream>
 
 QT_BEGIN_NAMESPACE
@@ -20,13 +18,11 @@ QT_END_NAMESPACE
 namespace tickvane {
 namespace {
 
-QApplication& App()
+using test::WindowHarness;
+
+QRect Rect(const FrameRect& r)
 {
-    static int argc = 1;
-    static char name[] = "gui_app_test";
-    static char* argv[] = { name, nullptr };
-    static QApplication app(argc, argv);
-    return app;
+    return QRect(r.x, r.y, r.width, r.height);
 }
 
 TEST(FrameLayout, PlacesTheThreeAreasInClientCoordinates)
@@ -45,8 +41,8 @@ TEST(FrameLayout, PlacesTheThreeAreasInClientCoordinates)
 
 TEST(MainWindow, WithoutStoredPlacementIsNineHundredBySevenHundredAndCentred)
 {
-    App();
-    MainWindow window(WindowPlacement {});
+    WindowHarness h;
+    MainWindow& window = *h.window;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
     EXPECT_EQ(window.windowTitle(), "Tickvane");
@@ -55,44 +51,67 @@ TEST(MainWindow, WithoutStoredPlacementIsNineHundredBySevenHundredAndCentred)
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(window.pos(),
         QPoint(screen.x() + (screen.width() - 900) / 2, screen.y() + (screen.height() - 700) / 2))
-        << "screen " << screen.width() << "x" << screen.height() << " window at " << window.pos().x() << ","
-        << window.pos().y();
+        << "screen " << screen.width() << "x" << screen.height();
 
+    const QSize client = window.Client()->size();
+    EXPECT_EQ(client.width(), 900);
+    const FrameLayout layout = FrameLayout::ForClient(client.width(), client.height());
+    EXPECT_EQ(window.Header()->geometry(), Rect(layout.header));
+    EXPECT_EQ(window.Chart()->geometry(), Rect(layout.chart));
+    EXPECT_EQ(window.Panel()->geometry(), Rect(layout.panel));
     EXPECT_EQ(window.Header()->geometry(), QRect(0, 0, 900, 100));
-    EXPECT_EQ(window.Chart()->geometry(), QRect(0, 100, 765, 600));
-    EXPECT_EQ(window.Panel()->geometry(), QRect(765, 100, 135, 600));
-
-    const QImage picture = window.grab().toImage();
-    EXPECT_EQ(picture.size(), QSize(900, 700));
+    EXPECT_EQ(window.Panel()->x(), 765);
 }
 
-TEST(MainWindow, StoredPlacementIsUsedAndResizingMovesTheAreas)
+TEST(MainWindow, StoredPlacementIsUsedAndResizingMovesTheAreasAndTheTips)
 {
-    App();
     WindowPlacement placement;
     placement.x0 = 40;
     placement.y0 = 30;
     placement.width = 1000;
-    placement.height = 640;
-    MainWindow window(placement);
-    EXPECT_EQ(window.size(), QSize(1000, 640));
+    placement.height = 740;
+    WindowHarness h(placement);
+    MainWindow& window = *h.window;
+    EXPECT_EQ(window.size(), QSize(1000, 740));
     EXPECT_EQ(window.pos(), QPoint(40, 30));
 
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
-    window.resize(800, 500);
+    window.RunCommand(40008);
+    window.resize(960, 720);
     QCoreApplication::processEvents();
-    EXPECT_EQ(window.Panel()->geometry(), QRect(665, 100, 135, 400));
-    EXPECT_EQ(window.Chart()->geometry(), QRect(0, 100, 665, 400));
+    const QSize client = window.Client()->size();
+    const FrameLayout layout = FrameLayout::ForClient(client.width(), client.height());
+    EXPECT_EQ(window.Panel()->geometry(), Rect(layout.panel));
+    EXPECT_EQ(window.Chart()->geometry(), Rect(layout.chart));
+    EXPECT_EQ(window.Panel()->x(), 960 - 135);
+    const QRect bubble = window.Tips()->BubbleRect();
+    EXPECT_EQ(bubble.topLeft() + QPoint(bubble.width() / 2, bubble.height() / 2),
+        QPoint(layout.tipsX, layout.tipsY));
 }
 
 TEST(MainWindow, AWidthWithoutAHeightFallsBackToTheDefaultSize)
 {
-    App();
     WindowPlacement placement;
     placement.width = 1200;
-    MainWindow window(placement);
-    EXPECT_EQ(window.size(), QSize(900, 700));
+    WindowHarness h(placement);
+    EXPECT_EQ(h.window->size(), QSize(900, 700));
+}
+
+TEST(MainWindow, CannotShrinkBelowASizeWhereEveryPaneKeepsItsHeight)
+{
+    WindowHarness h;
+    MainWindow& window = *h.window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
+    window.resize(200, 150);
+    QCoreApplication::processEvents();
+    const QSize least = MainWindow::MinimumClientSize();
+    EXPECT_GE(window.Client()->width(), least.width());
+    EXPECT_GE(window.Client()->height(), least.height());
+    // Five indicator panes of 75 pixels and the 15-pixel date strip leave the price pane room.
+    EXPECT_GT(window.Chart()->height(), 5 * 75 + 15);
+    EXPECT_GT(window.Panel()->height(), 0);
 }
 
 } // namespace
