@@ -10,6 +10,7 @@
 #include "core/util/data_folder.h"
 #include "core/util/random_source.h"
 #include "gui/app/main_window.h"
+#include "gui/app/window_driver.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -22,6 +23,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace tickvane {
 namespace {
@@ -120,24 +122,32 @@ int main(int argc, char** argv)
     StartSockets();
 
     WindowUiHost ui;
-    MainWindow window(
+    auto window = std::make_unique<MainWindow>(
         WindowPlacement::Read(registry), AppServices { settings, ui, nullptr, config, &usageLog });
-    ui.SetWindow(&window);
-    window.show();
+    ui.SetWindow(window.get());
+    window->show();
     // `tickvane FILE` starts a session on a price file, as File → Import Price File... does.
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() > 1)
-        window.ImportPriceFile(arguments.at(1).toStdString());
+        window->ImportPriceFile(arguments.at(1).toStdString());
 
     // TICKVANE_GRAB=<file.png>: save a picture of the window once it is up, then quit. Used by the
     // smoke test and handy for documentation.
     if (const char* grabFile = std::getenv("TICKVANE_GRAB"); grabFile && *grabFile) {
-        QTimer::singleShot(200, &window, [&window, grabFile] {
-            const bool saved = window.grab().save(QString::fromLocal8Bit(grabFile), "PNG");
+        QTimer::singleShot(200, window.get(), [shown = window.get(), grabFile] {
+            const bool saved = shown->grab().save(QString::fromLocal8Bit(grabFile), "PNG");
             QApplication::exit(saved ? 0 : 1);
         });
     }
+    // TICKVANE_DRIVE="import FILE; step 20; grab a.png; quit": scripted actions, for the
+    // screenshots and for checks from outside.
+    if (const char* drive = std::getenv("TICKVANE_DRIVE"); drive && *drive) {
+        auto* driver = new WindowDriver(*window, QString::fromLocal8Bit(drive).split(';'));
+        driver->Start();
+    }
     const int code = QApplication::exec();
+    // The window goes first: it stops a load still running, so no worker outlives it.
+    window.reset();
     usageLog.LogExit();
     StopSockets();
     return code;

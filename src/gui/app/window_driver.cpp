@@ -1,0 +1,142 @@
+#include "gui/app/window_driver.h"
+
+#include "core/trading/settings_store.h"
+#include "gui/app/command_ids.h"
+#include "gui/app/main_window.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace tickvane {
+
+namespace {
+
+// A load of the largest sample takes a second or two; only a hung loader reaches this.
+constexpr int LoadBoundMs = 120'000;
+
+int KeyFor(const QString& name)
+{
+    if (name == "space")
+        return Qt::Key_Space;
+    if (name == "enter")
+        return Qt::Key_Return;
+    return 0;
+}
+
+} // namespace
+
+WindowDriver::WindowDriver(MainWindow& window, QStringList actions)
+    : QObject(&window)
+    , window(window)
+    , actions(std::move(actions))
+{
+    connect(&window, &MainWindow::SessionBegun, this, [this] {
+        if (!waitingForLoad)
+            return;
+        waitingForLoad = false;
+        QTimer::singleShot(0, this, &WindowDriver::RunNext);
+    });
+}
+
+void WindowDriver::Start()
+{
+    QTimer::singleShot(0, this, &WindowDriver::RunNext);
+}
+
+void WindowDriver::RunNext()
+{
+    while (next < actions.size()) {
+        const QString action = actions.at(next++).trimmed();
+        if (action.isEmpty())
+            continue;
+        const QStringList words = action.split(' ', Qt::SkipEmptyParts);
+        if (!Run(words))
+            return;
+        if (waitingForLoad) {
+            const int waitedFor = next;
+            QTimer::singleShot(LoadBoundMs, this, [this, waitedFor] {
+                if (waitingForLoad && next == waitedFor)
+                    Fail("the price file did not load in time");
+            });
+            return;
+        }
+    }
+}
+
+bool WindowDriver::Run(const QStringList& words)
+{
+    const QString& verb = words.at(0);
+    const QString rest = words.mid(1).join(' ');
+    if (verb == "import") {
+        waitingForLoad = true;
+        if (!window.ImportPriceFile(rest.toStdString())) {
+            waitingForLoad = false;
+            Fail("cannot import " + rest);
+            return false;
+        }
+        return true;
+    }
+    if (verb == "step") {
+        const int count = rest.toInt();
+        for (int i = 0; i < count && !window.Session().SessionOver(); ++i)
+            window.RunCommand(command::Next);
+        return true;
+    }
+    if (verb == "command") {
+        window.RunCommand(rest.toInt());
+        return true;
+    }
+    if (verb == "set") {
+        const QStringList pair = rest.split('=');
+        if (pair.size() != 2
+            || !window.Session().Settings().SetValue(pair[0].toStdString(), pair[1].toStdString())) {
+            Fail("no such setting: " + rest);
+            return false;
+        }
+        return true;
+    }
+    if (verb == "key") {
+        const int key = KeyFor(rest);
+        if (key == 0) {
+            Fail("no such key: " + rest);
+            return false;
+        }
+        QWidget* target = window.Chart();
+        const QString text = key == Qt::Key_Space ? QString(" ") : QString("\r");
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QApplication::sendEvent(target, &press);
+        QApplication::sendEvent(target, &release);
+        return true;
+    }
+    if (verb == "size" && words.size() == 3) {
+        window.resize(words[1].toInt(), words[2].toInt());
+        QCoreApplication::processEvents();
+        return true;
+    }
+    if (verb == "grab") {
+        QCoreApplication::processEvents();
+        if (!window.grab().save(rest, "PNG")) {
+            Fail("cannot save " + rest);
+            return false;
+        }
+        return true;
+    }
+    if (verb == "quit") {
+        QApplication::exit(0);
+        return false;
+    }
+    Fail("unknown action: " + words.join(' '));
+    return false;
+}
+
+void WindowDriver::Fail(const QString& message)
+{
+    std::fprintf(stderr, "TICKVANE_DRIVE: %s\n", message.toLocal8Bit().constData());
+    QApplication::exit(1);
+}
+
+} // namespace tickvane

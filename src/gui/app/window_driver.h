@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+namespace tickvane {
+
+class MainWindow;
+
+// Drives the real window through a short script, one action after another, for pictures of the
+// program in its main states and for checks from outside. The script comes from the environment
+// variable TICKVANE_DRIVE: actions separated by ";", each a word and its arguments:
+//   import PATH      start a session on a price file and wait until it has begun
+//   step N           press Next N times (stops early at the end of the session)
+//   command ID       send a command to the dispatcher, as a menu item or a key would
+//   set NAME=VALUE   change a setting in memory by its registry name
+//   key NAME         press and release space or enter, as the keyboard does
+//   size W H         resize the window
+//   grab FILE        save a picture of the window as PNG
+//   quit             leave with status 0
+// An action that fails ends the program with status 1 and a line on standard error.
+class WindowDriver : public QObject {
+    Q_OBJECT
+
+public:
+    WindowDriver(MainWindow& window, QStringList actions);
+
+    // Starts with the first action once the event loop runs.
+    void Start();
+
+private:
+    void RunNext();
+    bool Run(const QStringList& words);
+    void Fail(const QString& message);
+
+    MainWindow& window;
+    QStringList actions;
+    int next = 0;
+    bool waitingForLoad = false;
+};
+
+} // namespace tickvane
