@@ -4,91 +4,32 @@
 #include "core/net/usage_log.h"
 #include "core/platform/instance_lock.h"
 #include "core/platform/registry_store.h"
-#include "core/platform/ui_host.h"
 #include "core/trading/settings_store.h"
 #include "core/util/config.h"
 #include "core/util/data_folder.h"
 #include "core/util/random_source.h"
 #include "gui/app/main_window.h"
 #include "gui/app/window_driver.h"
+#include "gui/platform/qt_sound_player.h"
+#include "gui/platform/qt_ui_host.h"
 
 #include <QApplication>
-#include <QDesktopServices>
-#include <QFileDialog>
-#include <QMessageBox>
-#include <QPointer>
 #include <QTimer>
-#include <QUrl>
 
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
-namespace tickvane {
-namespace {
-
-// The window's link to Qt until the platform layer's host takes over.
-class WindowUiHost : public UiHost {
-public:
-    void SetWindow(QWidget* shown) { window = shown; }
-
-    Answer MessageBox(const std::string& caption, const std::string& text, BoxKind kind) override
-    {
-        const QString title = QString::fromStdString(caption);
-        const QString body = QString::fromStdString(text);
-        switch (kind) {
-        case BoxKind::Error:
-            QMessageBox::critical(window, title, body);
-            return Answer::Ok;
-        case BoxKind::Warning:
-            QMessageBox::warning(window, title, body);
-            return Answer::Ok;
-        case BoxKind::Information:
-            QMessageBox::information(window, title, body);
-            return Answer::Ok;
-        case BoxKind::Question:
-            return QMessageBox::question(window, title, body) == QMessageBox::Yes ? Answer::Yes : Answer::No;
-        }
-        return Answer::Ok;
-    }
-    void Beep() override { QApplication::beep(); }
-    void Repaint() override
-    {
-        if (window)
-            window->update();
-    }
-    void Post(std::function<void()> task) override
-    {
-        QMetaObject::invokeMethod(qApp, std::move(task), Qt::QueuedConnection);
-    }
-    void OpenUrl(const std::string& url) override
-    {
-        QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
-    }
-    std::optional<std::string> ChooseSaveFile(
-        const std::string& title, const std::string& suggestedName, const std::string& filter) override
-    {
-        const QString chosen = QFileDialog::getSaveFileName(window, QString::fromStdString(title),
-            QString::fromStdString(suggestedName), QString::fromStdString(filter));
-        if (chosen.isEmpty())
-            return std::nullopt;
-        return chosen.toStdString();
-    }
-
-private:
-    QPointer<QWidget> window;
-};
-
-} // namespace
-} // namespace tickvane
-
 int main(int argc, char** argv)
 {
     using namespace tickvane;
 
-    const std::filesystem::path folder = DataFolderPath();
     std::error_code error;
+    // The program runs in its data folder; a price file named on the command line is found from
+    // where it was started.
+    const std::filesystem::path startFolder = std::filesystem::current_path(error);
+    const std::filesystem::path folder = DataFolderPath();
     std::filesystem::create_directories(folder, error);
 
     // A second copy refuses at once, before any window or dialog exists.
@@ -121,15 +62,18 @@ int main(int argc, char** argv)
     RandomSource::SeedProcessFromClock();
     StartSockets();
 
-    WindowUiHost ui;
+    QtUiHost ui;
+    QtSoundPlayer sounds(std::filesystem::current_path());
     auto window = std::make_unique<MainWindow>(
-        WindowPlacement::Read(registry), AppServices { settings, ui, nullptr, config, &usageLog });
+        WindowPlacement::Read(registry), AppServices { settings, ui, &sounds, config, &usageLog });
     ui.SetWindow(window.get());
     window->show();
     // `tickvane FILE` starts a session on a price file, as File → Import Price File... does.
     const QStringList arguments = QApplication::arguments();
-    if (arguments.size() > 1)
-        window->ImportPriceFile(arguments.at(1).toStdString());
+    if (arguments.size() > 1) {
+        const std::filesystem::path file = arguments.at(1).toStdString();
+        window->ImportPriceFile((file.is_absolute() ? file : startFolder / file).string());
+    }
 
     // TICKVANE_GRAB=<file.png>: save a picture of the window once it is up, then quit. Used by the
     // smoke test and handy for documentation.

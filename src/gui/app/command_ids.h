@@ -45,7 +45,7 @@ inline constexpr int Keltner = 40085;
 inline constexpr int SwingHighLow = 40086;
 inline constexpr int LinesFibonacci = 40087;
 // Our own: "File → Import Price File...".
-inline constexpr int ImportPriceFile = 40090;
+inline constexpr int ImportPriceFile = 40100;
 
 // From the price download's worker: the history could not be loaded.
 inline constexpr int LoadFailed = 101;

@@ -1,21 +1,19 @@
 #pragma once
 
 #include "gui/app/tip_pages.h"
-
-#include <QPointer>
-#include <QWidget>
+#include "gui/controls/bubble_pointer.h"
 
 #include <functional>
 #include <optional>
 
-class QAbstractButton;
-
 namespace tickvane {
 
+class CircleButton;
+
 // "Getting Started...": a bubble over the main window's client area with a title, a text and the
-// buttons "Next Tip" and "Close", whose pointer reaches out to the control a page talks about. It
-// is a child overlay that covers the client area but takes the mouse only inside its bubble.
-class TipsWindow : public QWidget {
+// round buttons "Next Tip" and "Close", whose pointer reaches out to the control a page talks
+// about. A child overlay; only the bubble takes the mouse.
+class TipsWindow : public BubblePointer {
     Q_OBJECT
 
 public:
@@ -25,16 +23,19 @@ public:
     static constexpr int ButtonHeight = 20;
     static constexpr const char* NextTipText = "Next Tip";
     static constexpr const char* CloseText = "Close";
+    // The buttons' ids, private to the bubble.
+    static constexpr int NextTipId = 1;
+    static constexpr int CloseId = 2;
 
-    explicit TipsWindow(QWidget* parent);
+    explicit TipsWindow(QWidget* owner);
 
     // Shows the first of `pages`.
     void ShowPages(std::vector<TipPage> pages);
     void NextTip();
     void CloseTips();
-    // Where the bubble is centred, in the parent's coordinates.
+    // Where the bubble is centred, in the owner's coordinates.
     void CentreAt(QPoint centre);
-    // Where, in the parent's coordinates, a page's pointer ends; nullopt draws no pointer.
+    // Where, in the owner's coordinates, a page's pointer ends; nullopt draws no pointer.
     void SetTargetLocator(std::function<std::optional<QPoint>(TipTarget)> locator);
 
     // Space shows the next tip and Enter closes; true when the key was one of them.
@@ -42,27 +43,22 @@ public:
 
     int Page() const { return page; }
     const std::vector<TipPage>& Pages() const { return pages; }
-    QRect BubbleRect() const;
-    QAbstractButton* NextTipButton() const { return nextButton; }
-    QAbstractButton* CloseButton() const { return closeButton; }
+    QRect BubbleRect() const { return Box(); }
+    CircleButton* NextTipButton() const { return nextButton; }
+    CircleButton* CloseButton() const { return closeButton; }
 
 signals:
     void Closed();
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
-    void Relayout();
-    QPolygon PointerPolygon() const;
+    void ShowPage();
 
     std::vector<TipPage> pages;
     int page = 0;
     QPoint centre;
     std::function<std::optional<QPoint>(TipTarget)> locateTarget;
-    QAbstractButton* nextButton = nullptr;
-    QAbstractButton* closeButton = nullptr;
+    CircleButton* nextButton = nullptr;
+    CircleButton* closeButton = nullptr;
 };
 
 } // namespace tickvane
