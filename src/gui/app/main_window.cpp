@@ -16,6 +16,10 @@
 #include "gui/app/frame_layout.h"
 #include "gui/app/session_summary.h"
 #include "gui/app/tips_window.h"
+#include "gui/chart/chart_window.h"
+#include "gui/chart/header_window.h"
+#include "gui/chart/right_window.h"
+#include "gui/controls/circle_button.h"
 #include "gui/platform/app_icon.h"
 
 #include <QAction>
@@ -30,26 +34,18 @@
 #include <QVBoxLayout>
 
 #include <filesystem>
+#include <string_view>
 
 namespace tickvane {
 
 namespace {
 
-// A child area that later parts of the window fill; until then it shows its name.
-QWidget* MakeArea(QWidget* parent, const char* objectName, QColor background)
-{
-    auto* area = new QWidget(parent);
-    area->setObjectName(objectName);
-    area->setAutoFillBackground(true);
-    area->setFocusPolicy(Qt::NoFocus);
-    QPalette palette = area->palette();
-    palette.setColor(QPalette::Window, background);
-    area->setPalette(palette);
-    return area;
-}
-
 constexpr int MinimumPricePaneHeight = 80;
 constexpr int MinimumClientWidth = 720;
+
+constexpr const char* IndicatorsMenuTitle = "Indicators";
+// The header's "Set Open Point" link.
+constexpr int OpenPointLinkCommand = 106;
 
 bool IsEnterKey(int key)
 {
@@ -101,15 +97,23 @@ MainWindow::MainWindow(const WindowPlacement& placement, AppServices services, Q
     client->setMinimumSize(MinimumClientSize());
     client->installEventFilter(this);
     setCentralWidget(client);
-    header = MakeArea(client, "header", QColor(255, 255, 255));
-    chart = MakeArea(client, "chart", QColor(255, 255, 255));
-    panel = MakeArea(client, "panel", QColor(212, 208, 200));
+    header = new HeaderWindow(session, client);
+    chart = new ChartWindow(session, indicatorSource, overlay, client);
+    panel = new RightWindow(session, client);
+    panel->SetChartScale([this] { return chart->ShownScale(); });
+    for (QWidget* child :
+        { static_cast<QWidget*>(header), static_cast<QWidget*>(chart), static_cast<QWidget*>(panel) })
+        child->setFocusPolicy(Qt::NoFocus);
+    connect(header, &HeaderWindow::Command, this, &MainWindow::RunCommand);
+    connect(chart, &ChartWindow::Command, this, &MainWindow::RunCommand);
+    connect(panel, &RightWindow::Command, this, &MainWindow::RunCommand);
     tips = new TipsWindow(client);
     tips->SetTargetLocator([this](TipTarget target) { return TipTargetPoint(static_cast<int>(target)); });
 
     WireSession();
     BuildMenus();
     BuildShortcuts();
+    header->SetIndicatorsMenu(indicatorsMenu);
     ApplyPlacement(placement);
     LayOutChildren();
     RefreshMenus();
@@ -138,10 +142,8 @@ void MainWindow::WireSession()
 {
     PriceSeries& series = settings.series;
     series.SetUi(&ui);
+    // The chart hands the indicators its view and runs the method overlay after them.
     session.SetIndicators(&indicatorSource);
-    indicators.SetOverlayRecompute([this](const PriceSeries& shown) {
-        overlay.Recompute(shown, { settings.skipAfterHours != 0, settings.rovaruda, 0 });
-    });
     if (usageLog)
         session.hooks.logAction
             = [this](const std::string& line) { usageLog->LogAction("%s", line.c_str()); };
@@ -179,8 +181,12 @@ void MainWindow::BuildMenus()
                   actions[id] = action;
               }
           };
-    for (const MenuSpec& spec : MainMenu())
-        fill(menuBar()->addMenu(QString::fromUtf8(spec.title)), spec.items);
+    for (const MenuSpec& spec : MainMenu()) {
+        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(spec.title));
+        fill(menu, spec.items);
+        if (std::string_view(spec.title) == IndicatorsMenuTitle)
+            indicatorsMenu = menu;
+    }
 }
 
 void MainWindow::BuildShortcuts()
@@ -238,17 +244,27 @@ void MainWindow::LayOutChildren()
 
 std::optional<QPoint> MainWindow::TipTargetPoint(int target) const
 {
+    // The pointer ends just below the control it talks about.
+    const auto below = [this](const QWidget* control) {
+        const QRect r = control->geometry();
+        return control->parentWidget()->mapTo(client, QPoint(r.center().x(), r.bottom() - 4));
+    };
     switch (static_cast<TipTarget>(target)) {
     case TipTarget::Header:
-        return QPoint(header->width() / 4, header->height() - 10);
+        return QPoint(header->width() / 5, header->height() - 20);
     case TipTarget::NextButton:
-        return QPoint(440, 80);
+        return below(header->nextButton);
     case TipTarget::FirstTradeButton:
-        return QPoint(497, 60);
+        return below(header->tradeButton1);
     case TipTarget::None:
         break;
     }
     return std::nullopt;
+}
+
+int MainWindow::LineMode() const
+{
+    return chart->DrawingMode();
 }
 
 void MainWindow::RefreshMenus()
@@ -274,7 +290,7 @@ void MainWindow::RefreshMenus()
     const int lineCommands[] = { command::LinesAnyAngle, command::LinesHorizontal, command::LinesVertical,
         command::LinesFibonacci };
     for (int mode = 0; mode < 4; ++mode)
-        check(lineCommands[mode], lineMode == mode);
+        check(lineCommands[mode], LineMode() == mode);
     const SorvikSettings& method = settings.series.methodSettings;
     for (const MethodSwitchCommand& item : MethodSwitchCommands())
         check(item.id, method.On(item.field));
@@ -282,10 +298,16 @@ void MainWindow::RefreshMenus()
 
 void MainWindow::Refresh()
 {
-    header->update();
+    header->Refresh();
     panel->update();
     chart->update();
     emit Refreshed();
+}
+
+void MainWindow::AfterStep()
+{
+    chart->OnStepped();
+    Refresh();
 }
 
 void MainWindow::RunCommand(int id)
@@ -295,7 +317,7 @@ void MainWindow::RunCommand(int id)
     switch (id) {
     case command::Next:
         session.Step();
-        Refresh();
+        AfterStep();
         return;
     case command::BuyKey:
     case command::SellKey:
@@ -304,8 +326,10 @@ void MainWindow::RunCommand(int id)
         TradeCommand(id);
         return;
     case command::DeleteLine:
-        // The chart owns the selection; without a chart line there is nothing to delete.
-        Refresh();
+        chart->DeleteSelectedLine();
+        return;
+    case OpenPointLinkCommand:
+        RunCommand(command::SetOpenPoint);
         return;
     case command::WebLog:
         ui.OpenUrl(config.webLogPage);
@@ -329,6 +353,7 @@ void MainWindow::RunCommand(int id)
         return;
     case command::StartOver:
         session.StartOver();
+        chart->OnSeriesChanged();
         Refresh();
         return;
     case command::AbortSession:
@@ -342,12 +367,14 @@ void MainWindow::RunCommand(int id)
         ToggleVolume();
         return;
     case command::CopyChart:
+        if (session.Ready())
+            chart->CopyToClipboard();
         return;
     case command::LinesAnyAngle:
     case command::LinesHorizontal:
     case command::LinesVertical:
     case command::LinesFibonacci:
-        lineMode = id == command::LinesFibonacci ? 3 : id - command::LinesAnyAngle;
+        chart->SetDrawingMode(id == command::LinesFibonacci ? 3 : id - command::LinesAnyAngle);
         RefreshMenus();
         return;
     case command::ExportData:
@@ -382,15 +409,15 @@ void MainWindow::RunCommand(int id)
     case command::BackOneBar:
         session.BackOneBar();
         RefreshMenus();
-        Refresh();
+        AfterStep();
         return;
     case command::SkipToNextDay:
         session.SkipToNextDay();
-        Refresh();
+        AfterStep();
         return;
     case command::SkipToEndOfDay:
         session.SkipToEndOfDay();
-        Refresh();
+        AfterStep();
         return;
     case command::LoadFailed:
         ShowLoadFailure(0);
@@ -448,6 +475,7 @@ void MainWindow::ToggleCandlesticks()
     }
     settings.WriteDword("CandleSticks", settings.candleSticks);
     RefreshMenus();
+    chart->OnSeriesChanged();
     Refresh();
 }
 
@@ -456,6 +484,7 @@ void MainWindow::ToggleVolume()
     settings.showVolume = settings.showVolume ? 0 : 1;
     settings.WriteDword("ShowVolume", settings.showVolume);
     RefreshMenus();
+    chart->OnSeriesChanged();
     Refresh();
 }
 
@@ -465,9 +494,8 @@ void MainWindow::FlipMethodSwitch(int id)
     SorvikSettings& method = settings.series.methodSettings;
     method.Flip(item->field);
     method.Save(settings.Registry());
-    if (session.Ready())
-        indicatorSource.Recalculate();
     RefreshMenus();
+    chart->OnSeriesChanged();
     Refresh();
 }
 
@@ -520,7 +548,10 @@ void MainWindow::OnLoadFinished()
         return;
     }
     series.first = series.current;
+    // The chart takes the new bars first, so the session's first recomputation has its view.
+    chart->OnSeriesChanged();
     session.BeginSession();
+    chart->OnStepped();
     RefreshMenus();
     Refresh();
     emit SessionBegun();
@@ -545,6 +576,8 @@ void MainWindow::LeaveSession()
     }
     series.revealedOpen = 0;
     series.midDayPrice = 0;
+    session.trendLines.clear();
+    chart->OnSeriesChanged();
     RefreshMenus();
     Refresh();
     emit SessionLeft();
@@ -588,7 +621,7 @@ bool MainWindow::HandleKey(QKeyEvent* event)
         if (key == Qt::Key_Space) {
             StopRepeating();
         } else if (enterDown) {
-            enterDown = false;
+            ReleaseEnter();
             RunCommand(command::TradeAction);
         }
         return true;
@@ -607,19 +640,22 @@ bool MainWindow::HandleKey(QKeyEvent* event)
         if (series.KeyGateRunning() || session.SessionOver())
             return true;
         spaceDown = true;
+        header->nextButton->ShowPressed(true);
         StepFromKey();
         return true;
     }
     // Enter trades when it goes up; a held Enter trades once.
-    if (!event->isAutoRepeat())
+    if (!event->isAutoRepeat()) {
         enterDown = true;
+        header->tradeButton1->ShowPressed(true);
+    }
     return true;
 }
 
 void MainWindow::StepFromKey()
 {
     session.Step();
-    Refresh();
+    AfterStep();
 }
 
 void MainWindow::QueueRepeatStep()
@@ -642,12 +678,19 @@ void MainWindow::QueueRepeatStep()
 void MainWindow::StopRepeating()
 {
     spaceDown = false;
+    header->nextButton->ShowPressed(false);
+}
+
+void MainWindow::ReleaseEnter()
+{
+    enterDown = false;
+    header->tradeButton1->ShowPressed(false);
 }
 
 void MainWindow::hideEvent(QHideEvent* event)
 {
     StopRepeating();
-    enterDown = false;
+    ReleaseEnter();
     QMainWindow::hideEvent(event);
 }
 
@@ -656,7 +699,7 @@ void MainWindow::changeEvent(QEvent* event)
     // A message box or another window taking the keyboard ends a held key: its release goes there.
     if (event->type() == QEvent::ActivationChange && !isActiveWindow()) {
         StopRepeating();
-        enterDown = false;
+        ReleaseEnter();
     }
     QMainWindow::changeEvent(event);
 }

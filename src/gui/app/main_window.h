@@ -27,9 +27,13 @@
 #include <string>
 
 class QAction;
+class QMenu;
 
 namespace tickvane {
 
+class ChartWindow;
+class HeaderWindow;
+class RightWindow;
 class SettingsStore;
 class SoundPlayer;
 class TipsWindow;
@@ -71,11 +75,11 @@ public:
     QAction* Action(int id) const;
     TipsWindow* Tips() const { return tips; }
     QWidget* Client() const { return client; }
-    QWidget* Header() const { return header; }
-    QWidget* Chart() const { return chart; }
-    QWidget* Panel() const { return panel; }
+    HeaderWindow* Header() const { return header; }
+    ChartWindow* Chart() const { return chart; }
+    RightWindow* Panel() const { return panel; }
     // The chart's line drawing mode: 0 any angle, 1 horizontal, 2 vertical, 3 Fibonacci.
-    int LineMode() const { return lineMode; }
+    int LineMode() const;
     // Whether the first trade button is shown pressed (Enter is down).
     bool TradeButtonPressed() const { return enterDown; }
     bool NextButtonPressed() const { return spaceDown; }
@@ -108,6 +112,7 @@ private:
     void LayOutChildren();
     void RefreshMenus();
     void Refresh();
+    void AfterStep();
     void OnLoadFinished();
     void LeaveSession();
     void ShowResults(const SessionScore& score);
@@ -118,6 +123,7 @@ private:
     void StepFromKey();
     void QueueRepeatStep();
     void StopRepeating();
+    void ReleaseEnter();
     void TradeCommand(int id);
     void ToggleCandlesticks();
     void ToggleVolume();
@@ -138,14 +144,14 @@ private:
     TradingSession session;
 
     QWidget* client = nullptr;
-    QWidget* header = nullptr;
-    QWidget* chart = nullptr;
-    QWidget* panel = nullptr;
+    HeaderWindow* header = nullptr;
+    ChartWindow* chart = nullptr;
+    RightWindow* panel = nullptr;
+    QMenu* indicatorsMenu = nullptr;
     TipsWindow* tips = nullptr;
     std::map<int, QAction*> actions;
     std::function<std::optional<std::string>()> chooseOpenFile;
 
-    int lineMode = 0;
     bool spaceDown = false;
     bool enterDown = false;
     bool repeatQueued = false;

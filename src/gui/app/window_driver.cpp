@@ -3,6 +3,7 @@
 #include "core/trading/settings_store.h"
 #include "gui/app/command_ids.h"
 #include "gui/app/main_window.h"
+#include "gui/chart/chart_window.h"
 
 #include <QApplication>
 #include <QKeyEvent>

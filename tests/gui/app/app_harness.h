@@ -3,6 +3,9 @@
 #include "core/platform/registry_store.h"
 #include "core/trading/settings_store.h"
 #include "gui/app/main_window.h"
+#include "gui/chart/chart_window.h"
+#include "gui/chart/header_window.h"
+#include "gui/chart/right_window.h"
 #include "support/recording_ui_host.h"
 #include "support/temp_dir.h"
 

@@ -57,7 +57,7 @@ TEST(MainWindow, WithoutStoredPlacementIsNineHundredBySevenHundredAndCentred)
     EXPECT_EQ(client.width(), 900);
     const FrameLayout layout = FrameLayout::ForClient(client.width(), client.height());
     EXPECT_EQ(window.Header()->geometry(), Rect(layout.header));
-    EXPECT_EQ(window.Chart()->geometry(), Rect(layout.chart));
+    EXPECT_EQ(window.Chart()->QWidget::geometry(), Rect(layout.chart));
     EXPECT_EQ(window.Panel()->geometry(), Rect(layout.panel));
     EXPECT_EQ(window.Header()->geometry(), QRect(0, 0, 900, 100));
     EXPECT_EQ(window.Panel()->x(), 765);
@@ -83,7 +83,7 @@ TEST(MainWindow, StoredPlacementIsUsedAndResizingMovesTheAreasAndTheTips)
     const QSize client = window.Client()->size();
     const FrameLayout layout = FrameLayout::ForClient(client.width(), client.height());
     EXPECT_EQ(window.Panel()->geometry(), Rect(layout.panel));
-    EXPECT_EQ(window.Chart()->geometry(), Rect(layout.chart));
+    EXPECT_EQ(window.Chart()->QWidget::geometry(), Rect(layout.chart));
     EXPECT_EQ(window.Panel()->x(), 960 - 135);
     const QRect bubble = window.Tips()->BubbleRect();
     EXPECT_EQ(bubble.topLeft() + QPoint(bubble.width() / 2, bubble.height() / 2),
