@@ -14,20 +14,34 @@
 namespace {
 
 // SIGINT and SIGTERM stop the server in an orderly way; the waiting happens on a thread of its
-// own because stopping is not something a signal handler may do.
-void StopOnSignals(tickvane::server::ServiceHost& host)
-{
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-    std::thread([&host, signals] {
-        int received = 0;
-        sigwait(&signals, &received);
-        host.Stop();
-    }).detach();
-}
+// own because stopping is not something a signal handler may do. The thread is joined before the
+// host goes away (a stop still running must not outlive it): Finish wakes it when no signal came.
+class SignalStopper {
+public:
+    explicit SignalStopper(tickvane::server::ServiceHost& host)
+    {
+        sigset_t signals;
+        sigemptyset(&signals);
+        sigaddset(&signals, SIGINT);
+        sigaddset(&signals, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+        thread = std::thread([&host, signals] {
+            int received = 0;
+            sigwait(&signals, &received);
+            host.Stop();
+        });
+    }
+    ~SignalStopper()
+    {
+        pthread_kill(thread.native_handle(), SIGTERM);
+        thread.join();
+    }
+    SignalStopper(const SignalStopper&) = delete;
+    SignalStopper& operator=(const SignalStopper&) = delete;
+
+private:
+    std::thread thread;
+};
 
 // tickvane-server import SYMBOL FILE [--data DIR]
 int RunImport(std::span<char* const> args)
@@ -70,7 +84,7 @@ int main(int argc, char** argv)
         return parsed.help ? 0 : 2;
     }
     ServiceHost host(*parsed.options);
-    StopOnSignals(host);
+    const SignalStopper stopper(host);
     std::string message;
     if (!host.Open(message)) {
         std::fprintf(stderr, "tickvane-server: %s\n", message.c_str());
