@@ -2,6 +2,7 @@
 
 #include "core/util/text.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace tickvane {
@@ -18,6 +19,12 @@ std::string MarkupElement::Attribute(std::string_view name, std::string_view fal
             return attribute.value;
     }
     return std::string(fallback);
+}
+
+bool MarkupElement::HasAttribute(std::string_view name) const
+{
+    return std::any_of(attributes.begin(), attributes.end(),
+        [&](const MarkupAttribute& attribute) { return EqualsIgnoreCase(attribute.name, name); });
 }
 
 int MarkupElement::NumberAttribute(std::string_view name, int fallback) const

@@ -21,6 +21,7 @@ struct MarkupElement {
     // The value of the first attribute called `name` (compared without regard to case), or
     // `fallback` when there is none.
     std::string Attribute(std::string_view name, std::string_view fallback = {}) const;
+    bool HasAttribute(std::string_view name) const;
     // The attribute read as a decimal integer: `fallback` when missing, 0 when malformed.
     int NumberAttribute(std::string_view name, int fallback) const;
 };
