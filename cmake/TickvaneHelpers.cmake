@@ -44,9 +44,10 @@ function(tickvane_add_widget_test folder)
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   target_link_libraries(${name} PRIVATE tickvane_gui tickvane_core tickvane_test_support
     Qt6::Test GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE TICKVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   tickvane_warnings(${name})
   gtest_discover_tests(${name} NO_PRETTY_VALUES
     PROPERTIES LABELS gui
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TICKVANE_FIXTURES=${CMAKE_SOURCE_DIR}/tests/fixtures"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -6,6 +6,7 @@
 #include "gui/chart/chart_window.h"
 #include "gui/chart/header_window.h"
 #include "gui/chart/right_window.h"
+#include "support/qt_test_app.h"
 #include "support/recording_ui_host.h"
 #include "support/temp_dir.h"
 
@@ -22,17 +23,13 @@ namespace tickvane::test {
 
 inline QApplication& App()
 {
-    static int argc = 1;
-    static char name[] = "gui_app_test";
-    static char* argv[] = { name, nullptr };
-    static QApplication app(argc, argv);
-    return app;
+    return TestApplication();
 }
 
 inline std::string Fixture(const std::string& name)
 {
     const char* root = std::getenv("TICKVANE_FIXTURES");
-    return std::string(root ? root : "tests/fixtures") + "/" + name;
+    return std::string(root ? root : TICKVANE_SOURCE_DIR "/tests/fixtures") + "/" + name;
 }
 
 // The real main window over settings of its own, with a UiHost that records what it is asked.
