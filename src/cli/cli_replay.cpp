@@ -14,7 +14,7 @@
 #include "core/platform/registry_store.h"
 #include "core/trading/session_clock.h"
 #include "core/trading/settings_store.h"
-#include "core/trading/suggested_exit.h"
+#include "core/method/suggested_exit.h"
 #include "core/trading/trade_commands.h"
 #include "core/trading/trade_points.h"
 #include "core/util/data_folder.h"

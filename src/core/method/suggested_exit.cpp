@@ -1,4 +1,4 @@
-#include "core/trading/suggested_exit.h"
+#include "core/method/suggested_exit.h"
 
 #include "core/method/method_overlay.h"
 #include "core/method/stop_suggestions.h"

@@ -5,6 +5,7 @@
 #include "core/data/price_file_preview.h"
 #include "core/data/price_load_notices.h"
 #include "core/method/stop_suggestions.h"
+#include "core/method/suggested_exit.h"
 #include "core/net/usage_log.h"
 #include "core/platform/ui_host.h"
 #include "core/trading/menu_state.h"
@@ -144,6 +145,9 @@ void MainWindow::WireSession()
     series.SetUi(&ui);
     // The chart hands the indicators its view and runs the method overlay after them.
     session.SetIndicators(&indicatorSource);
+    // Buy and Short take their first close point from the method's suggestion when a method
+    // switch asks for one.
+    ConnectSuggestedExit(session.Account(), overlay);
     if (usageLog)
         session.hooks.logAction
             = [this](const std::string& line) { usageLog->LogAction("%s", line.c_str()); };

@@ -1,4 +1,5 @@
 #include "app_harness.h"
+#include "core/method/sorvik_settings.h"
 #include "core/trading/account_queries.h"
 #include "gui/chart/chart_window.h"
 #include "gui/chart/header_window.h"
@@ -128,6 +129,29 @@ TEST(SessionView, DeleteRemovesTheSelectedLineAndASecondDeleteNothing)
     QTest::keyClick(h.window.get(), Qt::Key_Delete);
     ASSERT_EQ(h.window->Session().trendLines.size(), 1u);
     EXPECT_EQ(h.window->Session().trendLines[0], kept);
+}
+
+TEST(SessionView, BuyTakesItsFirstClosePointFromTheMethodsSuggestion)
+{
+    // Daily bars with a Veruzi long mark on 11 March; a position bought there is suggested a close
+    // point at the mark's low.
+    WindowHarness h;
+    ASSERT_TRUE(h.Import("replay/method_exit_close_point/prices.csv"));
+    h.settings.stopLoss = 0;
+    h.Series().methodSettings[SorvikSettings::Veruzi] = 1;
+    for (int guard = 0; guard < 10 && h.Current() < 5; ++guard)
+        h.window->RunCommand(40001);
+    ASSERT_EQ(h.Current(), 5);
+    h.window->RunCommand(40006);
+    ASSERT_GT(PositionSize(h.Series()), 0);
+    EXPECT_FLOAT_EQ(h.Series().closePoint1, 90.0f);
+
+    // Without the switch nothing is suggested.
+    h.window->RunCommand(40006);
+    h.Series().methodSettings[SorvikSettings::Veruzi] = 0;
+    h.window->RunCommand(40001);
+    h.window->RunCommand(40006);
+    EXPECT_FLOAT_EQ(h.Series().closePoint1, 0.0f);
 }
 
 } // namespace

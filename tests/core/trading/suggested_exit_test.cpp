@@ -1,6 +1,6 @@
 #include "core/method/method_overlay.h"
 #include "core/method/sorvik_settings.h"
-#include "core/trading/suggested_exit.h"
+#include "core/method/suggested_exit.h"
 #include "trading_setup.h"
 
 #include <gtest/gtest.h>
