@@ -87,6 +87,11 @@ UiHost::Answer QtUiHost::MessageBox(const std::string& caption, const std::strin
     }
 }
 
+void QtUiHost::LoadBuiltInSounds()
+{
+    InitSoundResources();
+}
+
 bool QtUiHost::SystemBeepIsSilent()
 {
     // Only the X11 platform rings a bell; Wayland, offscreen and the framebuffer ones do nothing.

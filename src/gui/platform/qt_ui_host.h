@@ -39,6 +39,8 @@ public:
 
     // Whether the platform's own beep is silent, so the audible fallback plays.
     static bool SystemBeepIsSilent();
+    // Makes the program's built-in sounds (":/sounds/...") readable; the beep does it on first use.
+    static void LoadBuiltInSounds();
 
 private:
     struct PostGate {

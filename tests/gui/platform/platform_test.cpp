@@ -168,8 +168,8 @@ TEST(QtUiHost, BeepsAudiblyWhereTheSystemBeepIsSilent)
 TEST(QtUiHost, TheBuiltInWarningToneIsPartOfTheProgram)
 {
     test::TestApplication();
-    QtUiHost host;
-    host.Beep(); // plays the built-in tone here, which makes its resources available
+    // Nothing is played: a test machine may have a sound system that never answers.
+    QtUiHost::LoadBuiltInSounds();
     QFile tone(":/sounds/warning.wav");
     ASSERT_TRUE(tone.open(QIODevice::ReadOnly));
     const QByteArray bytes = tone.readAll();
