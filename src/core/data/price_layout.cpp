@@ -233,8 +233,10 @@ PriceLayout CheckLayout(std::string_view first, const std::vector<std::string>& 
     // A heading one name short: the rows hold one field more, a time right after the date.
     if (layout.heading && map.date >= 0 && map.time < 0 && !fields.empty()
         && std::all_of(fields.begin(), fields.end(), [&](const auto& row) {
-               return row.size() == static_cast<size_t>(headingCount) + 1
-                   && IsTimeText(row[static_cast<size_t>(map.date) + 1]);
+               // The date may be named after the last field the rows hold.
+               const size_t timeColumn = static_cast<size_t>(map.date) + 1;
+               return row.size() == static_cast<size_t>(headingCount) + 1 && timeColumn < row.size()
+                   && IsTimeText(row[timeColumn]);
            })) {
         const int32_t date = map.date;
         for (int32_t* column : { &map.open, &map.close, &map.high, &map.low, &map.volume, &map.adjClose })
