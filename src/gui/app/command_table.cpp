@@ -155,10 +155,10 @@ const MethodSwitchCommand* FindMethodSwitch(int id)
     return found == table.end() ? nullptr : &*found;
 }
 
-const std::vector<MenuSpec>& MainMenu()
+const std::vector<MenuLayout>& MainMenu()
 {
     using namespace command;
-    static const std::vector<MenuSpec> menu = {
+    static const std::vector<MenuLayout> menu = {
         { "&File", { Item(ImportPriceFile), Item(ExportData), Item(Separator), Item(Exit) } },
         { "&Edit",
             { Item(CopyChart),

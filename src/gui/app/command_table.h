@@ -36,7 +36,7 @@ struct MenuItemSpec {
     std::vector<MenuItemSpec> items;
 };
 
-struct MenuSpec {
+struct MenuLayout {
     const char* title = "";
     std::vector<MenuItemSpec> items;
 };
@@ -49,6 +49,6 @@ const std::vector<ShortcutInfo>& Shortcuts();
 const std::vector<MethodSwitchCommand>& MethodSwitchCommands();
 const MethodSwitchCommand* FindMethodSwitch(int id);
 // The menu bar `IDM_SORVIK`, with a File menu that also imports and exports price files.
-const std::vector<MenuSpec>& MainMenu();
+const std::vector<MenuLayout>& MainMenu();
 
 } // namespace tickvane

@@ -185,10 +185,10 @@ void MainWindow::BuildMenus()
                   actions[id] = action;
               }
           };
-    for (const MenuSpec& spec : MainMenu()) {
-        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(spec.title));
-        fill(menu, spec.items);
-        if (std::string_view(spec.title) == IndicatorsMenuTitle)
+    for (const MenuLayout& layout : MainMenu()) {
+        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(layout.title));
+        fill(menu, layout.items);
+        if (std::string_view(layout.title) == IndicatorsMenuTitle)
             indicatorsMenu = menu;
     }
 }

@@ -30,7 +30,7 @@ void CollectIds(const std::vector<MenuItemSpec>& items, std::vector<int>& ids)
 TEST(CommandTable, EveryMenuItemHasItsTextAndAnActionAndEachShortcutKeyIsUsedOnce)
 {
     std::vector<int> ids;
-    for (const MenuSpec& menu : MainMenu())
+    for (const MenuLayout& menu : MainMenu())
         CollectIds(menu.items, ids);
     EXPECT_EQ(std::set<int>(ids.begin(), ids.end()).size(), ids.size()) << "a command sits in two places";
     WindowHarness h;
