@@ -58,7 +58,7 @@ IndicatorList SimpleAverageOfCloses(std::span<const float> closes, int32_t perio
 // M(bar) of such a list, for period ≤ bar ≤ c (M(c) is the entry one past the count).
 inline float SimpleAverageAt(const IndicatorList& list, int32_t period, int32_t bar)
 {
-    return list.slots[static_cast<size_t>(bar - period)].value;
+    return list.points[static_cast<size_t>(bar - period)].value;
 }
 
 } // namespace tickvane

@@ -25,29 +25,29 @@ inline bool HasValue(float value)
     return !std::isnan(value);
 }
 
-// A result list: `count` counted entries that the chart and the alerts read, in `slots`, which
+// A result list: `count` counted entries that the chart and the alerts read, in `points`, which
 // always holds one slot more than the count (the simple average writes its current-bar value
-// there). Emptying a list sets the count to 0 and keeps the slots, so entries that a view-limited
+// there). Emptying a list sets the count to 0 and keeps the points, so entries that a view-limited
 // pass does not reach keep what they held.
 struct IndicatorList {
-    std::vector<IndicatorPoint> slots;
+    std::vector<IndicatorPoint> points;
     int32_t count = 0;
 
-    std::span<const IndicatorPoint> Counted() const { return { slots.data(), static_cast<size_t>(count) }; }
+    std::span<const IndicatorPoint> Counted() const { return { points.data(), static_cast<size_t>(count) }; }
     bool Empty() const { return count == 0; }
-    const IndicatorPoint& operator[](int32_t entry) const { return slots[static_cast<size_t>(entry)]; }
-    IndicatorPoint& operator[](int32_t entry) { return slots[static_cast<size_t>(entry)]; }
-    // count = n with room for one more entry; slots added are default points.
+    const IndicatorPoint& operator[](int32_t entry) const { return points[static_cast<size_t>(entry)]; }
+    IndicatorPoint& operator[](int32_t entry) { return points[static_cast<size_t>(entry)]; }
+    // count = n with room for one more entry; points added are default points.
     void SetSize(int32_t n)
     {
-        slots.resize(static_cast<size_t>(n) + 1);
+        points.resize(static_cast<size_t>(n) + 1);
         count = n;
     }
     void MakeEmpty() { count = 0; }
     // Forgets every held value as well.
     void Reset()
     {
-        slots.clear();
+        points.clear();
         count = 0;
     }
 };

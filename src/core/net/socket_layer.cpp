@@ -11,7 +11,7 @@ namespace tickvane {
 
 SocketLayer::SocketLayer()
 {
-    slots.fill(-1);
+    handles.fill(-1);
 }
 
 SocketLayer& SocketLayer::Instance()
@@ -55,7 +55,7 @@ void SocketLayer::Stop()
         std::lock_guard lock(mutex);
         // Shut down, not close: the owner still holds the handle and closes it itself, so a
         // handle number can never be reused under a thread that is still reading it.
-        for (int& handle : slots) {
+        for (int& handle : handles) {
             if (handle >= 0)
                 shutdown(handle, SHUT_RDWR);
         }
@@ -80,8 +80,8 @@ int SocketLayer::Register(int handle)
 {
     std::lock_guard lock(mutex);
     for (int slot = 0; slot < SlotCount; ++slot) {
-        if (slots[slot] < 0) {
-            slots[slot] = handle;
+        if (handles[slot] < 0) {
+            handles[slot] = handle;
             return slot;
         }
     }
@@ -93,7 +93,7 @@ void SocketLayer::Unregister(int slot)
     if (slot < 0 || slot >= SlotCount)
         return;
     std::lock_guard lock(mutex);
-    slots[slot] = -1;
+    handles[slot] = -1;
 }
 
 void StartSockets()

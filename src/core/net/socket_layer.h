@@ -40,7 +40,7 @@ private:
     mutable std::mutex mutex;
     std::string hostName;
     std::string address;
-    std::array<int, SlotCount> slots {};
+    std::array<int, SlotCount> handles {};
 };
 
 // The program's start-up and exit calls.

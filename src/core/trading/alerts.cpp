@@ -23,12 +23,12 @@ bool AlertsDialogAllowed(const PriceSeries& series, UiHost& ui)
     return false;
 }
 
-std::optional<ShownAlert> CurrentAlert(const PriceSeries& series, const AlertSlots& slots)
+std::optional<ShownAlert> CurrentAlert(const PriceSeries& series, const AlertSlots& alertSlots)
 {
-    if (!slots.opening.line1.empty() && series.revealedOpen != 0)
-        return ShownAlert { OpeningAlertTitle, slots.opening.line1, series.revealedOpen };
+    if (!alertSlots.opening.line1.empty() && series.revealedOpen != 0)
+        return ShownAlert { OpeningAlertTitle, alertSlots.opening.line1, series.revealedOpen };
     if (series.midDayPrice != 0)
-        return ShownAlert { MidDayAlertTitle, slots.midDay.line1, series.midDayPrice };
+        return ShownAlert { MidDayAlertTitle, alertSlots.midDay.line1, series.midDayPrice };
     return std::nullopt;
 }
 
@@ -37,9 +37,9 @@ namespace {
 // One evaluation: the bar B, the bar before it P, the position, and the two slots to fill.
 class AlertRun {
 public:
-    AlertRun(PriceSeries& series, AlertSlots& slots)
+    AlertRun(PriceSeries& series, AlertSlots& alertSlots)
         : series(series)
-        , slots(slots)
+        , alertSlots(alertSlots)
         , bar(series.CurrentBar())
         , previous(series.bars[static_cast<size_t>(std::max(series.current - 1, 0))])
         , side(PositionSideOf(series))
@@ -60,7 +60,7 @@ private:
         if (series.revealedOpen != 0)
             return false;
         series.revealedOpen = bar.open;
-        slots.opening = { text, "" };
+        alertSlots.opening = { text, "" };
         return true;
     }
     bool MidDay(const std::string& text, double price)
@@ -68,12 +68,12 @@ private:
         if (series.midDayPrice != 0)
             return false;
         series.midDayPrice = static_cast<float>(price);
-        slots.midDay = { text, "" };
+        alertSlots.midDay = { text, "" };
         return true;
     }
 
     PriceSeries& series;
-    AlertSlots& slots;
+    AlertSlots& alertSlots;
     const PriceBar bar;
     const PriceBar previous;
     const PositionSide side;
@@ -206,11 +206,11 @@ void AlertRun::PercentMoves(int32_t percent)
 
 } // namespace
 
-void EvaluateAlerts(PriceSeries& series, AlertSlots& slots, const AlertSettings& settings,
+void EvaluateAlerts(PriceSeries& series, AlertSlots& alertSlots, const AlertSettings& settings,
     const MovingAverages& averages, std::span<const TrendLine> lines)
 {
-    if (!slots.opening.line1.empty()) {
-        slots.opening = {};
+    if (!alertSlots.opening.line1.empty()) {
+        alertSlots.opening = {};
         series.revealedOpen = 0;
     }
     series.midDayPrice = 0;
@@ -218,7 +218,7 @@ void EvaluateAlerts(PriceSeries& series, AlertSlots& slots, const AlertSettings&
         || static_cast<size_t>(series.current) >= series.bars.size())
         return;
 
-    AlertRun run(series, slots);
+    AlertRun run(series, alertSlots);
     if (settings.trendLine != 0 && !lines.empty())
         run.TrendLines(lines);
     if (settings.stopLoss > 0)

@@ -63,7 +63,7 @@ struct ShownAlert {
     std::string text;
     float price = 0;
 };
-std::optional<ShownAlert> CurrentAlert(const PriceSeries& series, const AlertSlots& slots);
+std::optional<ShownAlert> CurrentAlert(const PriceSeries& series, const AlertSlots& alertSlots);
 
 // Checks the current bar against the alert rules after a step onto it and stops the day at the
 // first alert of each kind: an opening alert reveals only the bar's open, a mid-day alert the bar
@@ -71,7 +71,7 @@ std::optional<ShownAlert> CurrentAlert(const PriceSeries& series, const AlertSlo
 // message, so an open revealed by trading twice per bar stays and keeps opening alerts out).
 // Daily data only. Rules in priority order: trend lines, stop loss (which trails the price and
 // sets `stopHit` after its alert), moving averages MA1–MA3, the entry price, percentage moves.
-void EvaluateAlerts(PriceSeries& series, AlertSlots& slots, const AlertSettings& settings,
+void EvaluateAlerts(PriceSeries& series, AlertSlots& alertSlots, const AlertSettings& settings,
     const MovingAverages& averages, std::span<const TrendLine> lines);
 
 } // namespace tickvane

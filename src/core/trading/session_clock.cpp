@@ -110,11 +110,11 @@ void TradingSession::Step()
     if (series.revealedOpen != 0) {
         series.phase = 1;
         series.revealedOpen = 0;
-        slots.opening = {};
+        alertSlots.opening = {};
         Recalculate();
     } else if (series.midDayPrice != 0) {
         series.midDayPrice = 0;
-        slots.midDay = {};
+        alertSlots.midDay = {};
         series.phase = 0;
         Recalculate();
     } else if (series.current < series.last) {
@@ -131,7 +131,7 @@ void TradingSession::Step()
         }
         Recalculate();
         const float openShown = series.revealedOpen;
-        EvaluateAlerts(series, slots, AlertSettings::From(settings),
+        EvaluateAlerts(series, alertSlots, AlertSettings::From(settings),
             indicators ? indicators->Averages() : MovingAverages {}, trendLines);
         // An alert stops the day at its price: from then on the bar is shown only that far.
         if (series.revealedOpen != openShown || series.midDayPrice != 0)
@@ -157,9 +157,9 @@ void TradingSession::AddDecisionRow()
     if (!settings.saveDecisions)
         return;
     if (series.revealedOpen != 0)
-        settings.decisions.AddOpenRow(series, slots.opening.line1);
+        settings.decisions.AddOpenRow(series, alertSlots.opening.line1);
     else if (series.midDayPrice != 0)
-        settings.decisions.AddMidDayRow(series, slots.midDay.line1, series.midDayPrice);
+        settings.decisions.AddMidDayRow(series, alertSlots.midDay.line1, series.midDayPrice);
     else
         settings.decisions.AddCloseRow(series);
 }
@@ -295,7 +295,7 @@ std::string TradingSession::BannerText() const
 
 std::optional<ShownAlert> TradingSession::Alert() const
 {
-    return CurrentAlert(series, slots);
+    return CurrentAlert(series, alertSlots);
 }
 
 std::optional<std::filesystem::path> TradingSession::WriteDecisions(const std::filesystem::path& folder) const
@@ -311,7 +311,7 @@ void TradingSession::ClearPartialBar()
 {
     series.revealedOpen = 0;
     series.midDayPrice = 0;
-    slots = {};
+    alertSlots = {};
 }
 
 void TradingSession::Recalculate()

@@ -86,7 +86,7 @@ public:
     bool Ready() const;
     std::string TimeLeftText() const;
     std::string BannerText() const;
-    const AlertSlots& Slots() const { return slots; }
+    const AlertSlots& Slots() const { return alertSlots; }
     std::optional<ShownAlert> Alert() const;
     // The score of the last finished session.
     const std::optional<SessionScore>& LastScore() const { return lastScore; }
@@ -114,7 +114,7 @@ private:
     UiHost& ui;
     TradingAccount account;
     IndicatorSource* indicators = nullptr;
-    AlertSlots slots;
+    AlertSlots alertSlots;
     bool sessionOver = false;
     // Set while a step runs: a step asked for meanwhile is dropped.
     bool stepBusy = false;

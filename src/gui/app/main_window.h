@@ -1,22 +1,10 @@
 #pragma once
 
-// Core records have members named `slots`, which Qt defines as a keyword: the core headers are read
-// without it, whatever was included before this header.
-#ifdef slots
-#pragma push_macro("slots")
-#undef slots
-#define TICKVANE_RESTORE_SLOTS
-#endif
 #include "core/chart/chart_indicator_source.h"
 #include "core/chart/chart_indicators.h"
 #include "core/method/method_overlay.h"
 #include "core/trading/session_clock.h"
 #include "core/util/config.h"
-#ifdef TICKVANE_RESTORE_SLOTS
-#pragma pop_macro("slots")
-#undef TICKVANE_RESTORE_SLOTS
-#endif
-
 #include "gui/app/window_placement.h"
 
 #include <QMainWindow>

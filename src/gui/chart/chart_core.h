@@ -1,13 +1,6 @@
 #pragma once
 
-// The core headers the chart window is built on. Core records have members named `slots`, which
-// Qt defines as a keyword macro; the macro is set aside while they are read, so that this header
-// may follow Qt headers (moc's generated files include it after their own).
-#ifdef slots
-#pragma push_macro("slots")
-#undef slots
-#define TICKVANE_CHART_RESTORE_SLOTS
-#endif
+// The core headers the chart window is built on.
 
 #include "core/chart/chart_geometry.h"
 #include "core/chart/chart_indicator_source.h"
@@ -22,8 +15,3 @@
 #include "core/trading/session_clock.h"
 #include "core/trading/settings_store.h"
 #include "core/trading/trend_line.h"
-
-#ifdef TICKVANE_CHART_RESTORE_SLOTS
-#pragma pop_macro("slots")
-#undef TICKVANE_CHART_RESTORE_SLOTS
-#endif

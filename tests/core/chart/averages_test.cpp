@@ -17,8 +17,8 @@ TEST(SimpleAverage, LineAtABarIsTheMeanOfTheClosesBeforeIt)
     EXPECT_EQ(list[0], (IndicatorPoint { 25, 2 })); // bars 1-2, drawn at bar 3
     EXPECT_EQ(list[1], (IndicatorPoint { 35, 3 })); // bars 2-3, drawn at bar 4 (the current bar)
     // The current bar's own mean is written past the count.
-    ASSERT_GE(list.slots.size(), 3u);
-    EXPECT_EQ(list.slots[2], (IndicatorPoint { 45, 4 }));
+    ASSERT_GE(list.points.size(), 3u);
+    EXPECT_EQ(list.points[2], (IndicatorPoint { 45, 4 }));
 
     // With c < n + 2 there are fewer than 2 entries and no line.
     EXPECT_EQ(SimpleAverageOfCloses(std::vector<float> { 10, 20, 30, 40 }, 2).count, 1);
@@ -114,7 +114,7 @@ TEST(SimpleAverage, SlidingSumGivesTheSameMeansAsSummingEachWindow)
         double sum = 0;
         for (int32_t j = bar - 19; j <= bar; ++j)
             sum += closes[static_cast<size_t>(j)];
-        const IndicatorPoint& point = list.slots[static_cast<size_t>(bar - 20)];
+        const IndicatorPoint& point = list.points[static_cast<size_t>(bar - 20)];
         ASSERT_EQ(point.value, static_cast<float>(sum / 20)) << "bar " << bar;
         ASSERT_EQ(point.bar, bar);
     }

@@ -112,16 +112,16 @@ TEST_P(AlertRulesTest, FillTheSlots)
     const int32_t periods[3] = { 50, 20, 200 };
     for (size_t k = 0; k < c.averages.size(); ++k)
         averages[k] = { c.averages[k], periods[k] };
-    AlertSlots slots;
-    EvaluateAlerts(series, slots, c.settings, averages, c.lines);
+    AlertSlots alertSlots;
+    EvaluateAlerts(series, alertSlots, c.settings, averages, c.lines);
 
-    EXPECT_EQ(slots.opening.line1, c.opening);
-    EXPECT_EQ(slots.opening.line2, "");
+    EXPECT_EQ(alertSlots.opening.line1, c.opening);
+    EXPECT_EQ(alertSlots.opening.line2, "");
     if (!c.opening.empty() || c.openRevealedByStep)
         EXPECT_FLOAT_EQ(series.revealedOpen, c.current.open);
     else
         EXPECT_EQ(series.revealedOpen, 0);
-    EXPECT_EQ(slots.midDay.line1, c.midDay);
+    EXPECT_EQ(alertSlots.midDay.line1, c.midDay);
     EXPECT_FLOAT_EQ(series.midDayPrice, c.midDayPrice);
     EXPECT_FLOAT_EQ(series.stopPrice, c.stopAfter < 0 ? c.stopPrice : c.stopAfter);
     EXPECT_EQ(series.stopHit, c.stopHitAfter);
@@ -403,11 +403,11 @@ TEST_F(TradingTest, IntradayDataRaisesNoAlert)
 {
     Load({ Bar("2012-03-05 10:00", 100, 100, 100, 100), Bar("2012-03-05 10:05", 120, 120, 120, 120) }, 1);
     series.hasTime = true;
-    AlertSlots slots;
-    EvaluateAlerts(series, slots, { 1, 1, 1, 1, 15, 10, 1 }, {}, {});
+    AlertSlots alertSlots;
+    EvaluateAlerts(series, alertSlots, { 1, 1, 1, 1, 15, 10, 1 }, {}, {});
     EXPECT_EQ(series.revealedOpen, 0);
     EXPECT_EQ(series.midDayPrice, 0);
-    EXPECT_FALSE(CurrentAlert(series, slots).has_value());
+    EXPECT_FALSE(CurrentAlert(series, alertSlots).has_value());
 }
 
 TEST_F(TradingTest, TheAlertsDialogIsForDailyDataOnly)
@@ -425,33 +425,33 @@ TEST_F(TradingTest, TheAlertsDialogIsForDailyDataOnly)
 TEST_F(TradingTest, EvaluationEmptiesTheSlotsFirst)
 {
     Load({ P100, Today(101, 102, 100, 101) }, 1);
-    AlertSlots slots;
-    slots.opening = { "Stock opened above your trend line", "" };
+    AlertSlots alertSlots;
+    alertSlots.opening = { "Stock opened above your trend line", "" };
     series.revealedOpen = 101;
     series.midDayPrice = 90;
-    EvaluateAlerts(series, slots, Percent(15), {}, {});
+    EvaluateAlerts(series, alertSlots, Percent(15), {}, {});
     EXPECT_EQ(series.revealedOpen, 0);
-    EXPECT_EQ(slots.opening.line1, "");
+    EXPECT_EQ(alertSlots.opening.line1, "");
     EXPECT_EQ(series.midDayPrice, 0);
 }
 
 TEST_F(TradingTest, TheFirstBarStandsInForTheBarBefore)
 {
     Load({ Bar("2012-03-05", 100, 130, 100, 100) }, 0);
-    AlertSlots slots;
-    EvaluateAlerts(series, slots, Percent(15), {}, {});
+    AlertSlots alertSlots;
+    EvaluateAlerts(series, alertSlots, Percent(15), {}, {});
     // Against itself the bar opened flat but went up 30 %.
-    EXPECT_EQ(slots.opening.line1, "");
-    EXPECT_EQ(slots.midDay.line1, "Stock went up more than 15.00% today.");
+    EXPECT_EQ(alertSlots.opening.line1, "");
+    EXPECT_EQ(alertSlots.midDay.line1, "Stock went up more than 15.00% today.");
     EXPECT_FLOAT_EQ(series.midDayPrice, 115);
 }
 
 TEST_F(TradingTest, TheBubbleShowsTheOpeningAlertFirst)
 {
     Load({ P100, Today(116, 120, 80, 90) }, 1);
-    AlertSlots slots;
-    EvaluateAlerts(series, slots, Percent(15), {}, {});
-    auto shown = CurrentAlert(series, slots);
+    AlertSlots alertSlots;
+    EvaluateAlerts(series, alertSlots, Percent(15), {}, {});
+    auto shown = CurrentAlert(series, alertSlots);
     ASSERT_TRUE(shown.has_value());
     EXPECT_EQ(shown->title, "Opening Bell Alert");
     EXPECT_EQ(shown->text, "The stock opened up 16.00% today.");
@@ -459,8 +459,8 @@ TEST_F(TradingTest, TheBubbleShowsTheOpeningAlertFirst)
 
     // Once the rest of the day is revealed the mid-day alert is what remains.
     series.revealedOpen = 0;
-    slots.opening = {};
-    shown = CurrentAlert(series, slots);
+    alertSlots.opening = {};
+    shown = CurrentAlert(series, alertSlots);
     ASSERT_TRUE(shown.has_value());
     EXPECT_EQ(shown->title, "Mid-Day Alert");
     EXPECT_EQ(shown->text, "Stock dropped more than 15.00% today.");
