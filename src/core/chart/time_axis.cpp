@@ -2,7 +2,9 @@
 
 #include "core/util/dates.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace tickvane {
 namespace {
@@ -100,8 +102,8 @@ std::vector<TimeSeparator> TimeSeparators(
     return out;
 }
 
-std::vector<DateLabel> DateStripLabels(
-    std::span<const PriceBar> bars, bool intraday, int32_t barInterval, const ChartGeometry& geometry)
+std::vector<DateLabel> DateStripLabels(std::span<const PriceBar> bars, bool intraday, int32_t barInterval,
+    const ChartGeometry& geometry, const TextWidth& textWidth)
 {
     std::vector<DateLabel> out;
     if (geometry.zoom.spacing <= 0)
@@ -116,25 +118,69 @@ std::vector<DateLabel> DateStripLabels(
     const bool everyFourthDay = barInterval >= 1'800 && level == 1;
     const bool noHours = (barInterval >= 1'800 && level < 4) || (barInterval >= 300 && level == 1);
     const bool evenHoursOnly = barInterval != 60;
-    int64_t lastHourX = INT32_MIN;
-    int64_t lastDayX = INT32_MIN;
+
+    // First every date and every hour that may be labelled, in the order of the bars; the hours
+    // are thinned afterwards, when the date on either side of each is known.
+    struct Candidate {
+        DateLabel label;
+        int64_t width = 0;
+        bool day = false;
+    };
+    std::vector<Candidate> candidates;
+    const auto widthOf = [&](const std::string& text) -> int64_t { return textWidth ? textWidth(text) : 0; };
     WalkIntraday(bars, geometry,
         [&](int32_t b, int64_t x, const CalendarRecord& now, const CalendarRecord& before, bool hasBefore) {
             const DateValue time = bars[static_cast<size_t>(b)].time;
             const bool newDay = !hasBefore || !SameDay(now, before);
             if (newDay && (!everyFourthDay || DayOfYear(now) % 4 == 0)) {
-                out.push_back({ static_cast<int32_t>(x), FormatDate(time, 9) });
-                lastDayX = x;
+                std::string text = FormatDate(time, 9);
+                const int64_t width = widthOf(text);
+                candidates.push_back({ { static_cast<int32_t>(x), std::move(text) }, width, true });
             }
             if (noHours || (hasBefore && now.hour == before.hour && !newDay) || now.hour == 0)
                 return;
             if (evenHoursOnly && now.hour % 2 != 0)
                 return;
-            if (x <= lastHourX + 50 || std::llabs(x - lastDayX) <= 10)
-                return;
-            out.push_back({ static_cast<int32_t>(x), FormatTime(time, Clock::TwelveHour) });
-            lastHourX = x;
+            std::string text = FormatTime(time, Clock::TwelveHour);
+            const int64_t width = widthOf(text);
+            candidates.push_back({ { static_cast<int32_t>(x), std::move(text) }, width, false });
         });
+
+    constexpr int64_t DayGap = 10;
+    constexpr int64_t HourSpacing = 50;
+    // A date whose day begins in view but whose text would run past the right edge ends inside it.
+    for (Candidate& c : candidates) {
+        if (c.day && textWidth && c.label.x <= geometry.width && c.label.x + c.width > geometry.width - 2)
+            c.label.x = static_cast<int32_t>(std::max<int64_t>(0, geometry.width - 2 - c.width));
+    }
+    const auto nearDay = [&](const Candidate& hour, const Candidate& day) {
+        return hour.label.x <= day.label.x + day.width + DayGap
+            && day.label.x <= hour.label.x + hour.width + DayGap;
+    };
+
+    int64_t lastHourX = INT32_MIN;
+    int64_t lastHourEnd = INT32_MIN;
+    const Candidate* previousDay = nullptr;
+    for (size_t k = 0; k < candidates.size(); ++k) {
+        Candidate& c = candidates[k];
+        if (c.day) {
+            previousDay = &c;
+            out.push_back(c.label);
+            continue;
+        }
+        const Candidate* nextDay = nullptr;
+        for (size_t n = k + 1; n < candidates.size() && !nextDay; ++n) {
+            if (candidates[n].day)
+                nextDay = &candidates[n];
+        }
+        if (c.label.x <= lastHourX + HourSpacing || c.label.x <= lastHourEnd)
+            continue;
+        if ((previousDay && nearDay(c, *previousDay)) || (nextDay && nearDay(c, *nextDay)))
+            continue;
+        lastHourX = c.label.x;
+        lastHourEnd = c.label.x + c.width;
+        out.push_back(std::move(c.label));
+    }
     return out;
 }
 

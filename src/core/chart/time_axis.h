@@ -4,6 +4,7 @@
 #include "core/data/price_bar.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -32,12 +33,19 @@ struct DateLabel {
     bool operator==(const DateLabel&) const = default;
 };
 
+// The width in pixels of a text of the date strip, in the strip's font.
+using TextWidth = std::function<int32_t(const std::string&)>;
+
 // Daily data: the month's name at the first bar of each month. Intraday data: the date at each new
 // day (every fourth day of the year only, for bars of 30 minutes or more at zoom 1), and the hour
 // at each new hour, unless bars of 30 minutes or more are shown below zoom 4 or bars of 5 minutes
-// or more at zoom 1; bars other than one-minute bars label even hours only; an hour label keeps
-// more than 50 pixels from the one before and 10 from the last date, and midnight has none.
-std::vector<DateLabel> DateStripLabels(
-    std::span<const PriceBar> bars, bool intraday, int32_t barInterval, const ChartGeometry& geometry);
+// or more at zoom 1; bars other than one-minute bars label even hours only; midnight has none.
+// An hour label starts more than 50 pixels right of the hour label before it and keeps 10 pixels
+// from every date, the one after it as much as the one before. With `textWidth` the texts count
+// with their widths: an hour label neither touches the hour text before it nor comes within 10
+// pixels of a date's text, and a date that would run past the right edge ends 2 pixels inside
+// it. Without it every text counts as a point at its x.
+std::vector<DateLabel> DateStripLabels(std::span<const PriceBar> bars, bool intraday, int32_t barInterval,
+    const ChartGeometry& geometry, const TextWidth& textWidth = {});
 
 } // namespace tickvane

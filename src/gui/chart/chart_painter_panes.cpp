@@ -182,8 +182,13 @@ void ChartWindow::drawDateStrip(QPainter& p) const
     p.drawRect(QRect(QPoint(0, strip.top), QPoint(geometry.width - 1, strip.bottom)));
     p.setFont(Font(Face::SansSerif, 10, Weight::Bold));
     p.setClipRect(0, strip.top, geometry.width, strip.bottom - strip.top);
-    const int baseline = strip.top + 1 + p.fontMetrics().ascent();
-    for (const DateLabel& label : DateStripLabels(series.bars, Intraday(), series.barInterval, geometry))
+    const QFontMetrics metrics = p.fontMetrics();
+    const int baseline = strip.top + 1 + metrics.ascent();
+    const TextWidth width = [&metrics](const std::string& text) {
+        return static_cast<int32_t>(metrics.horizontalAdvance(QString::fromStdString(text)));
+    };
+    for (const DateLabel& label :
+        DateStripLabels(series.bars, Intraday(), series.barInterval, geometry, width))
         p.drawText(QPoint(label.x, baseline), QString::fromStdString(label.text));
     p.restore();
 }
