@@ -12,6 +12,7 @@
 #include "gui/app/window_driver.h"
 #include "gui/platform/qt_sound_player.h"
 #include "gui/platform/qt_ui_host.h"
+#include "gui/platform/sound_thread.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -63,7 +64,11 @@ int main(int argc, char** argv)
     StartSockets();
 
     QtUiHost ui;
-    QtSoundPlayer sounds(std::filesystem::current_path());
+    // The method's sounds play on a thread of their own: a sound system that never answers must
+    // not hold up the window.
+    SoundThread sounds([soundFolder = std::filesystem::current_path()] {
+        return std::make_unique<QtSoundPlayer>(soundFolder);
+    });
     auto window = std::make_unique<MainWindow>(
         WindowPlacement::Read(registry), AppServices { settings, ui, &sounds, config, &usageLog });
     ui.SetWindow(window.get());

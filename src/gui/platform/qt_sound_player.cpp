@@ -1,10 +1,9 @@
 #include "gui/platform/qt_sound_player.h"
 
+#include <QFileInfo>
 #include <QSoundEffect>
 #include <QThread>
 #include <QUrl>
-
-#include <system_error>
 
 namespace tickvane {
 
@@ -30,12 +29,13 @@ void QtSoundPlayer::PlayHere(const std::string& fileName)
 {
     auto found = effects.find(fileName);
     if (found == effects.end()) {
-        const std::filesystem::path path = folder / fileName;
-        std::error_code error;
-        if (fileName.empty() || !std::filesystem::is_regular_file(path, error))
+        const QString path = QString::fromStdString((folder / fileName).string());
+        // QFileInfo reads the program's built-in sounds (":/…") as well as files.
+        if (fileName.empty() || !QFileInfo(path).isFile())
             return;
         auto effect = std::make_unique<QSoundEffect>();
-        effect->setSource(QUrl::fromLocalFile(QString::fromStdString(path.string())));
+        effect->setSource(path.startsWith(':') ? QUrl("qrc" + path) : QUrl::fromLocalFile(path));
+        effect->setVolume(volume);
         found = effects.emplace(fileName, std::move(effect)).first;
     }
     QSoundEffect& effect = *found->second;

@@ -1,13 +1,13 @@
 #include "gui/platform/qt_ui_host.h"
 
 #include "gui/platform/qt_adapters.h"
+#include "gui/platform/qt_sound_player.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
-#include <QSoundEffect>
 #include <QThread>
 #include <QUrl>
 
@@ -21,18 +21,7 @@ namespace tickvane {
 
 namespace {
 
-// The warning tone is built into the program, so a beep sounds even before the data folder exists.
-void PlayWarningTone()
-{
-    static QSoundEffect* tone = [] {
-        InitSoundResources();
-        auto* effect = new QSoundEffect(qApp);
-        effect->setSource(QUrl("qrc:/sounds/warning.wav"));
-        effect->setVolume(0.6f);
-        return effect;
-    }();
-    tone->play();
-}
+constexpr const char* WarningToneFile = "warning.wav";
 
 QMessageBox::Icon IconFor(UiHost::BoxKind kind)
 {
@@ -53,7 +42,7 @@ QMessageBox::Icon IconFor(UiHost::BoxKind kind)
 
 QtUiHost::QtUiHost(QWidget* window, std::function<void()> audibleBeep)
     : window(window)
-    , audibleBeep(audibleBeep ? std::move(audibleBeep) : std::function<void()>(PlayWarningTone))
+    , audibleBeep(std::move(audibleBeep))
     , gate(std::make_shared<PostGate>())
 {
     gate->receiver = new QObject();
@@ -101,8 +90,28 @@ bool QtUiHost::SystemBeepIsSilent()
 void QtUiHost::Beep()
 {
     QApplication::beep();
-    if (SystemBeepIsSilent() && audibleBeep)
+    if (!SystemBeepIsSilent())
+        return;
+    if (audibleBeep) {
         audibleBeep();
+        return;
+    }
+    WarningTone().Play(WarningToneFile);
+}
+
+SoundThread& QtUiHost::WarningTone()
+{
+    if (!tone)
+        tone = std::make_unique<SoundThread>(BuiltInSoundPlayer);
+    return *tone;
+}
+
+std::unique_ptr<SoundPlayer> QtUiHost::BuiltInSoundPlayer()
+{
+    InitSoundResources();
+    auto player = std::make_unique<QtSoundPlayer>(":/sounds");
+    player->SetVolume(0.6f);
+    return player;
 }
 
 void QtUiHost::Repaint()

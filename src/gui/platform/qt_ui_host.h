@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/platform/ui_host.h"
+#include "gui/platform/sound_thread.h"
 
 #include <QObject>
 #include <QPointer>
@@ -18,7 +19,8 @@ namespace tickvane {
 class QtUiHost : public UiHost {
 public:
     // Message boxes and file dialogs are modal to `window` (may be null). `audibleBeep` plays the
-    // warning sound where the system beep makes no sound; by default the program's own tone.
+    // warning sound where the system beep makes no sound; by default the program's own tone,
+    // played on a sound thread of the host's, so a beep never waits for the sound system.
     explicit QtUiHost(QWidget* window = nullptr, std::function<void()> audibleBeep = {});
     ~QtUiHost() override;
 
@@ -41,6 +43,8 @@ public:
     static bool SystemBeepIsSilent();
     // Makes the program's built-in sounds (":/sounds/...") readable; the beep does it on first use.
     static void LoadBuiltInSounds();
+    // A player of the program's built-in sounds (":/sounds/..."), for a SoundThread.
+    static std::unique_ptr<SoundPlayer> BuiltInSoundPlayer();
 
 private:
     struct PostGate {
@@ -48,8 +52,12 @@ private:
         QObject* receiver = nullptr;
     };
 
+    SoundThread& WarningTone();
+
     QPointer<QWidget> window;
     std::function<void()> audibleBeep;
+    // Made at the first audible beep.
+    std::unique_ptr<SoundThread> tone;
     std::function<void()> repaintHook;
     // Shared with nobody else, but kept apart so the receiver can be cleared under the lock
     // before it is deleted.
