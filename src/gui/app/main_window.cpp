@@ -4,7 +4,7 @@
 #include "core/data/price_export.h"
 #include "core/data/price_file_preview.h"
 #include "core/data/price_load_notices.h"
-#include "core/method/stop_suggestions.h"
+#include "core/method/method_offer.h"
 #include "core/method/suggested_exit.h"
 #include "core/net/usage_log.h"
 #include "core/platform/ui_host.h"
@@ -115,6 +115,7 @@ MainWindow::MainWindow(const WindowPlacement& placement, AppServices services, Q
     BuildMenus();
     BuildShortcuts();
     header->SetIndicatorsMenu(indicatorsMenu);
+    header->SetMethodOffer([this] { return CurrentMethodOffer().action != MethodAction::None; });
     ApplyPlacement(placement);
     LayOutChildren();
     RefreshMenus();
@@ -446,7 +447,7 @@ void MainWindow::TradeCommand(int id)
             session.FinishSession();
             return;
         }
-        ApplyMethodSuggestion();
+        TakeMethodOffer(session.Account(), CurrentMethodOffer());
     } else {
         RunTradeCommand(session, static_cast<tickvane::TradeCommand>(id));
     }
@@ -454,15 +455,11 @@ void MainWindow::TradeCommand(int id)
     Refresh();
 }
 
-void MainWindow::ApplyMethodSuggestion()
+MethodOffer MainWindow::CurrentMethodOffer() const
 {
-    PriceSeries& series = settings.series;
-    const MethodResults& results = overlay.Results();
-    const std::optional<StopSuggestion> stops
-        = series.hasTime ? SuggestWeeklyStops(results, series) : SuggestVeruziStops(results, series);
-    if (!stops || stops->first <= 0)
-        return;
-    SetClosePoints(series, stops->first, stops->second > 0 ? stops->second : 0);
+    if (!session.Ready() || session.SessionOver())
+        return {};
+    return OfferedMethodAction(overlay.Results(), settings.series, settings.shorting > 0);
 }
 
 void MainWindow::ToggleCandlesticks()

@@ -2,6 +2,7 @@
 
 #include "core/chart/chart_indicator_source.h"
 #include "core/chart/chart_indicators.h"
+#include "core/method/method_offer.h"
 #include "core/method/method_overlay.h"
 #include "core/trading/session_clock.h"
 #include "core/util/config.h"
@@ -60,6 +61,7 @@ public:
 
     TradingSession& Session() { return session; }
     const ChartIndicators& Indicators() const { return indicators; }
+    const MethodOverlay& Overlay() const { return overlay; }
     QAction* Action(int id) const;
     TipsWindow* Tips() const { return tips; }
     QWidget* Client() const { return client; }
@@ -116,7 +118,8 @@ private:
     void ToggleCandlesticks();
     void ToggleVolume();
     void FlipMethodSwitch(int id);
-    void ApplyMethodSuggestion();
+    // What the header's method button offers now (nothing without a running session).
+    MethodOffer CurrentMethodOffer() const;
     void ShowLoadFailure(int failure);
     std::optional<QPoint> TipTargetPoint(int target) const;
 
