@@ -208,8 +208,10 @@ LaidOutText LayOutText(
     height = Grow(height, padding.bottom);
     text.box = { left, top, padding.left + available + padding.right, height };
     if (block.background || block.hoverBackground) {
+        // Never wider than the block's column, so a full-width block adds no sideways scrolling.
+        const int shade = padding.left + text.contentWidth + 4 + padding.right;
         text.background = LayoutRect { left + text.centring, top,
-            padding.left + text.contentWidth + 4 + padding.right, withoutBottom };
+            std::max(0, std::min(shade, text.box.width - text.centring)), withoutBottom };
     }
     return text;
 }
