@@ -3,6 +3,8 @@
 #include "core/util/format.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numeric>
 
 namespace tickvane {
 
@@ -17,7 +19,84 @@ std::string Price(const std::string& priceFormat, double price)
     return Format(ok ? priceFormat.c_str() : "%.2f", price);
 }
 
+// A run of labels stacked without gaps: `sum` adds up each member's wanted top less its offset
+// inside the run, so the run's own wanted top is the mean of them.
+struct Run {
+    size_t count = 0;
+    int64_t sum = 0;
+    int32_t height = 0;
+    int32_t top = 0;
+};
+
+void SettleRun(Run& run, int32_t paneTop, int32_t paneBottom)
+{
+    const auto wanted = static_cast<int32_t>(std::lround(static_cast<double>(run.sum) / run.count));
+    const int32_t lowest = paneBottom - run.height;
+    run.top = lowest < paneTop ? paneTop : std::clamp(wanted, paneTop, lowest);
+}
+
+// One column of labels that share columns: each label starts as a run of its own; while a run
+// overlaps the run above it the two become one, placed at the mean of what its members want and
+// held inside the pane.
+void PlaceColumn(std::span<const LevelLabelBox> labels, std::vector<size_t>& column, int32_t paneTop,
+    int32_t paneBottom, std::vector<LevelLabelPlace>& places)
+{
+    std::sort(column.begin(), column.end(),
+        [&labels](size_t a, size_t b) { return std::pair(labels[a].top, a) < std::pair(labels[b].top, b); });
+    std::vector<Run> runs;
+    for (size_t index : column) {
+        const LevelLabelBox& box = labels[index];
+        Run run { 1, box.top, std::max(0, box.height), 0 };
+        SettleRun(run, paneTop, paneBottom);
+        while (!runs.empty() && runs.back().top + runs.back().height > run.top) {
+            Run above = runs.back();
+            runs.pop_back();
+            above.sum += run.sum - static_cast<int64_t>(run.count) * above.height;
+            above.count += run.count;
+            above.height += run.height;
+            SettleRun(above, paneTop, paneBottom);
+            run = above;
+        }
+        runs.push_back(run);
+    }
+    size_t next = 0;
+    for (const Run& run : runs) {
+        int32_t top = run.top;
+        for (size_t k = 0; k < run.count; ++k, ++next) {
+            const size_t index = column[next];
+            const int32_t height = std::max(0, labels[index].height);
+            places[index] = { top, top >= paneTop && top + height <= paneBottom };
+            top += height;
+        }
+    }
+}
+
 } // namespace
+
+std::vector<LevelLabelPlace> PlaceLevelLabels(
+    std::span<const LevelLabelBox> labels, int32_t paneTop, int32_t paneBottom)
+{
+    std::vector<LevelLabelPlace> places(labels.size());
+    std::vector<size_t> byLeft(labels.size());
+    std::iota(byLeft.begin(), byLeft.end(), size_t { 0 });
+    std::sort(byLeft.begin(), byLeft.end(),
+        [&labels](size_t a, size_t b) { return std::pair(labels[a].left, a) < std::pair(labels[b].left, b); });
+    // Columns are the connected stretches of overlapping label widths.
+    std::vector<size_t> column;
+    int32_t reach = 0;
+    for (size_t index : byLeft) {
+        const LevelLabelBox& box = labels[index];
+        if (!column.empty() && box.left >= reach) {
+            PlaceColumn(labels, column, paneTop, paneBottom, places);
+            column.clear();
+        }
+        reach = column.empty() ? box.right : std::max(reach, box.right);
+        column.push_back(index);
+    }
+    if (!column.empty())
+        PlaceColumn(labels, column, paneTop, paneBottom, places);
+    return places;
+}
 
 std::string PriceFormatFor(int decimals)
 {

@@ -2,7 +2,10 @@
 
 #include "core/method/day_records.h"
 
+#include <cstdint>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace tickvane {
 
@@ -21,5 +24,31 @@ std::string GapSetupBoxText(const SorvikDay& day, const std::string& priceFormat
 
 // The chart's price format for a number of decimals (0 … 4).
 std::string PriceFormatFor(int decimals);
+
+// A label the chart writes beside a level line, in pixels of the price pane: the columns it covers
+// (`left` up to but not including `right`), the top it would have just above its line and its
+// height as measured in its font.
+struct LevelLabelBox {
+    int32_t left = 0;
+    int32_t right = 0;
+    int32_t top = 0;
+    int32_t height = 0;
+};
+
+// Where a label goes: its top, or not shown at all when its column of labels does not fit the pane.
+struct LevelLabelPlace {
+    int32_t top = 0;
+    bool shown = true;
+    bool operator==(const LevelLabelPlace&) const = default;
+};
+
+// Places the labels of level lines so that no two of them overlap. Only labels that share columns
+// (directly or through others) are moved against each other; they keep the top-to-bottom order
+// of their wanted tops (equal tops in the given order), touch where they must and move as little
+// as possible from their lines, and stay inside the rows `paneTop` up to `paneBottom` (exclusive).
+// A column of labels taller than the pane is stacked from its top and the labels that would pass
+// its bottom are not shown. One place per label, in the given order.
+std::vector<LevelLabelPlace> PlaceLevelLabels(
+    std::span<const LevelLabelBox> labels, int32_t paneTop, int32_t paneBottom);
 
 } // namespace tickvane

@@ -55,8 +55,15 @@ void DrawTag(QPainter& p, const QRect& box, const QString& text, const QColor& f
 
 } // namespace
 
-void ChartWindow::drawLevel(QPainter& p, int32_t firstBar, int32_t lastBar, double price, const QPen& pen,
-    const std::string& label, const QColor& labelColour) const
+// A label waiting to be placed among the others of the frame.
+struct ChartWindow::PendingLabel {
+    LevelLabelBox box;
+    QString text;
+    QColor colour;
+};
+
+void ChartWindow::drawLevel(QPainter& p, std::vector<PendingLabel>& labels, int32_t firstBar, int32_t lastBar,
+    double price, const QPen& pen, const std::string& label, const QColor& labelColour) const
 {
     if (price < 0 || firstBar < 0 || !LevelShown(scale, geometry.panes.priceBottom, price))
         return;
@@ -69,49 +76,68 @@ void ChartWindow::drawLevel(QPainter& p, int32_t firstBar, int32_t lastBar, doub
     p.drawLine(left, y, right, y);
     if (label.empty())
         return;
-    p.setPen(labelColour);
     const QString text = QString::fromStdString(LevelLabelText(label, priceFormat, price));
-    // Above the line's start, so that the text never crosses its own line.
-    p.drawText(QPoint(left + 2, y - 2 - p.fontMetrics().descent()), text);
+    const QFontMetrics metrics = p.fontMetrics();
+    // Just above the line's start, so that the text does not cross its own line.
+    const int height = metrics.height();
+    labels.push_back(
+        { { left + 2, left + 2 + metrics.horizontalAdvance(text), y - 2 - height, height }, text, labelColour });
 }
 
-void ChartWindow::drawDayLevels(QPainter& p, const SorvikDay& day) const
+void ChartWindow::drawLevelLabels(QPainter& p, const std::vector<PendingLabel>& labels) const
+{
+    std::vector<LevelLabelBox> boxes;
+    boxes.reserve(labels.size());
+    for (const PendingLabel& label : labels)
+        boxes.push_back(label.box);
+    // Below the chart's top edge line.
+    const std::vector<LevelLabelPlace> places = PlaceLevelLabels(boxes, 1, geometry.panes.priceBottom);
+    const int ascent = p.fontMetrics().ascent();
+    for (size_t k = 0; k < labels.size(); ++k) {
+        if (!places[k].shown)
+            continue;
+        p.setPen(labels[k].colour);
+        p.drawText(QPoint(labels[k].box.left, places[k].top + ascent), labels[k].text);
+    }
+}
+
+void ChartWindow::drawDayLevels(QPainter& p, std::vector<PendingLabel>& labels, const SorvikDay& day) const
 {
     const SorvikSettings& method = session.Series().methodSettings;
     const int32_t first = day.firstIndex;
     const int32_t last = day.lastIndex;
     if (method.On(F::Chicago)) {
-        drawLevel(p, first, last, day.pdsc, Solid2(PdscColour), "PDSC", PdscColour);
-        drawLevel(p, first, last, day.pdsl, Solid2(Red), "PDSL", Red);
-        drawLevel(p, first, last, day.pdsh, Solid2(Red), "PDSH", Red);
-        drawLevel(p, first, last, day.onh, Dotted(Red), "ONH", Red);
-        drawLevel(p, first, last, day.onl, Dotted(Red), "ONL", Red);
+        drawLevel(p, labels, first, last, day.pdsc, Solid2(PdscColour), "PDSC", PdscColour);
+        drawLevel(p, labels, first, last, day.pdsl, Solid2(Red), "PDSL", Red);
+        drawLevel(p, labels, first, last, day.pdsh, Solid2(Red), "PDSH", Red);
+        drawLevel(p, labels, first, last, day.onh, Dotted(Red), "ONH", Red);
+        drawLevel(p, labels, first, last, day.onl, Dotted(Red), "ONL", Red);
         for (const AttackPoint& attack : day.attacks) {
-            drawLevel(p, attack.bar, last, attack.price, Solid2(DarkRed), "ATTK", DarkRed);
+            drawLevel(p, labels, attack.bar, last, attack.price, Solid2(DarkRed), "ATTK", DarkRed);
             if (method.On(F::AttkExtra) && method.On(F::Opening) && day.orbh >= 0 && day.orbl >= 0) {
                 const double half = (static_cast<double>(day.orbh) - day.orbl) * 0.5;
-                drawLevel(p, attack.bar, last, attack.price + half, Dotted(Blue), "AH", Blue);
-                drawLevel(p, attack.bar, last, attack.price - half, Dotted(Blue), "AL", Blue);
+                drawLevel(p, labels, attack.bar, last, attack.price + half, Dotted(Blue), "AH", Blue);
+                drawLevel(p, labels, attack.bar, last, attack.price - half, Dotted(Blue), "AL", Blue);
             }
         }
     }
     if (method.On(F::Opening) || method.On(F::ORC)) {
-        drawLevel(p, first, last, day.orah, Dotted(Red), "ORAH", Red);
-        drawLevel(p, first, last, day.oral, Dotted(Red), "ORAL", Red);
+        drawLevel(p, labels, first, last, day.orah, Dotted(Red), "ORAH", Red);
+        drawLevel(p, labels, first, last, day.oral, Dotted(Red), "ORAL", Red);
     }
     if (method.On(F::Opening) && day.orbEndIndex >= 0) {
-        drawLevel(p, day.orbEndIndex, last, day.orbh, Dotted(Blue), "ORBH", Blue);
-        drawLevel(p, day.orbEndIndex, last, day.orbl, Dotted(Blue), "ORBL", Blue);
+        drawLevel(p, labels, day.orbEndIndex, last, day.orbh, Dotted(Blue), "ORBH", Blue);
+        drawLevel(p, labels, day.orbEndIndex, last, day.orbl, Dotted(Blue), "ORBL", Blue);
     }
     if (method.On(F::ORC)) {
         if (day.orcHighIndex >= 0)
-            drawLevel(p, day.orcHighIndex, last, day.orch, Dotted(Blue), "ORCH", Blue);
+            drawLevel(p, labels, day.orcHighIndex, last, day.orch, Dotted(Blue), "ORCH", Blue);
         if (day.orcLowIndex >= 0)
-            drawLevel(p, day.orcLowIndex, last, day.orcl, Dotted(Blue), "ORCL", Blue);
+            drawLevel(p, labels, day.orcLowIndex, last, day.orcl, Dotted(Blue), "ORCL", Blue);
     }
     if (method.On(F::Zone)) {
-        drawLevel(p, first, last, day.zh, Solid2(Red), "ZH", Red);
-        drawLevel(p, first, last, day.zl, Solid2(Red), "ZL", Red);
+        drawLevel(p, labels, first, last, day.zh, Solid2(Red), "ZH", Red);
+        drawLevel(p, labels, first, last, day.zl, Solid2(Red), "ZL", Red);
     }
     if (method.On(F::WMD) && day.wmdSide != -1 && first >= 0 && first <= geometry.current) {
         const int x = X(first);
@@ -151,13 +177,16 @@ void ChartWindow::drawMethodLevels(QPainter& p) const
     const bool intraday = Intraday();
     p.save();
     p.setFont(Font(Face::Arial, 12, Weight::Bold));
+    // Every label is placed once the lines are drawn, so that close levels do not write over each
+    // other.
+    std::vector<PendingLabel> labels;
 
     if (intraday) {
         for (size_t k = results.days.size(); k-- > 0;) {
             const SorvikDay& day = results.days[k];
             if (day.lastIndex >= 0 && geometry.BarToX(day.lastIndex) < 0)
                 break;
-            drawDayLevels(p, day);
+            drawDayLevels(p, labels, day);
         }
         if (method.On(F::Chicago)) {
             p.setFont(Font(Face::SansSerif, 10, Weight::Bold));
@@ -235,10 +264,10 @@ void ChartWindow::drawMethodLevels(QPainter& p) const
             for (const LadderLine& level : PivotLadder(pivot, scale.top, scale.bottom)) {
                 const std::string text = labelled ? std::string(name) + " " : std::string();
                 if (level.side)
-                    drawLevel(p, period.firstIndex, endBar, level.price, StyledPen(Black, 1, Qt::DashLine),
+                    drawLevel(p, labels, period.firstIndex, endBar, level.price, StyledPen(Black, 1, Qt::DashLine),
                         labelled ? text : std::string(), Black);
                 else
-                    drawLevel(p, period.firstIndex, endBar, level.price, Solid2(line), text, label);
+                    drawLevel(p, labels, period.firstIndex, endBar, level.price, Solid2(line), text, label);
             }
         }
     };
@@ -250,12 +279,13 @@ void ChartWindow::drawMethodLevels(QPainter& p) const
         if (method.On(F::YP20))
             ladder(results.quarters, "YP", Blue, Blue, true);
         for (const HalfYearRange& range : results.halfYearRanges) {
-            drawLevel(p, range.firstIndex, range.lastIndex, range.high, Dotted(Red), "", Red);
-            drawLevel(p, range.firstIndex, range.lastIndex, range.low, Dotted(Red), "", Red);
+            drawLevel(p, labels, range.firstIndex, range.lastIndex, range.high, Dotted(Red), "", Red);
+            drawLevel(p, labels, range.firstIndex, range.lastIndex, range.low, Dotted(Red), "", Red);
         }
         for (const AttackLine& line : results.attackLines)
-            drawLevel(p, line.firstIndex, line.lastIndex, line.price, Solid2(DarkRed), "ATTK", DarkRed);
+            drawLevel(p, labels, line.firstIndex, line.lastIndex, line.price, Solid2(DarkRed), "ATTK", DarkRed);
     }
+    drawLevelLabels(p, labels);
     p.restore();
 }
 

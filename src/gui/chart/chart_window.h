@@ -170,9 +170,12 @@ private:
     // The method overlay (draws nothing while no switch is on).
     void drawMethodLevels(QPainter& p) const;
     void drawMethodMarks(QPainter& p) const;
-    void drawDayLevels(QPainter& p, const SorvikDay& day) const;
-    void drawLevel(QPainter& p, int32_t firstBar, int32_t lastBar, double price, const QPen& pen,
-        const std::string& label, const QColor& labelColour) const;
+    struct PendingLabel;
+    void drawDayLevels(QPainter& p, std::vector<PendingLabel>& labels, const SorvikDay& day) const;
+    // A level line; its label (when not empty) is added to `labels`, to be placed with the others.
+    void drawLevel(QPainter& p, std::vector<PendingLabel>& labels, int32_t firstBar, int32_t lastBar,
+        double price, const QPen& pen, const std::string& label, const QColor& labelColour) const;
+    void drawLevelLabels(QPainter& p, const std::vector<PendingLabel>& labels) const;
 
     // Interaction.
     void UpdateHover(const QPoint& pos);
