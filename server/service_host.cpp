@@ -5,6 +5,7 @@
 #include "core/net/http_date.h"
 #include "core/util/data_folder.h"
 #include "core/util/format.h"
+#include "core/util/text.h"
 #include "server/futures_generator.h"
 #include "server/history_generator.h"
 #include "server/history_import.h"
@@ -36,16 +37,6 @@ void Answer(httplib::Response& res, int status, const std::string& body, const c
 void NotFound(httplib::Response& res)
 {
     Answer(res, 404, ServiceHost::NotFoundPage, "text/html");
-}
-
-std::optional<int64_t> ReadInteger(const std::string& text)
-{
-    int64_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || stop != end)
-        return std::nullopt;
-    return value;
 }
 
 const char* ContentType(const fs::path& file)
@@ -190,7 +181,7 @@ bool ServiceHost::Open(std::string& message)
     SeedFuturesList();
     LoadKnownSymbols();
     databaseFile = fs::weakly_canonical(options.database, error);
-    if (!store.Open(options.database, message)) {
+    if (!store.Open(options.database, message) || !scores.Open(options.database, message)) {
         message = "cannot open the database " + options.database.string() + ": " + message;
         return false;
     }
@@ -331,7 +322,7 @@ void ServiceHost::Route()
             const std::string login = req.get_param_value("login");
             const std::string product = req.get_param_value("product");
             const std::string version = req.get_param_value("version");
-            const std::optional<int64_t> valid = ReadInteger(req.get_param_value("valid"));
+            const std::optional<int64_t> valid = ParseWholeNumber<int64_t>(req.get_param_value("valid"));
             if (!valid || login.size() > MaxFieldLength || product.size() > MaxFieldLength
                 || version.size() > MaxFieldLength)
                 return Answer(res, 400, "400 Bad Request: login, product, version or valid\n");
@@ -342,7 +333,7 @@ void ServiceHost::Route()
             return Answer(res, 200, Format("<Response>%lld</Response>", static_cast<long long>(*session)));
         }
         if (action == "SM_LogAction") {
-            const std::optional<int64_t> session = ReadInteger(req.get_param_value("sessionId"));
+            const std::optional<int64_t> session = ParseWholeNumber<int64_t>(req.get_param_value("sessionId"));
             if (!session || !req.has_param("action2")
                 || req.get_param_value("action2").size() > MaxActionLength)
                 return Answer(res, 400, "400 Bad Request: sessionId or action2\n");
@@ -353,6 +344,10 @@ void ServiceHost::Route()
         }
         if (action == "GlintGetIntraday")
             return ServeIntraday(req, res);
+        if (action == "Glint")
+            return ServeScore(req, res);
+        if (action == "Glint2")
+            return ServeRename(req, res);
         return Answer(res, 400, "400 Bad Request: unknown action\n");
     });
 

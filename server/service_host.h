@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/data/futures_list.h"
+#include "server/score_store.h"
 #include "server/server_options.h"
 #include "server/service_store.h"
 
@@ -22,11 +23,11 @@ namespace tickvane::server {
 
 class HttpServer;
 
-// The reference service host: the usage-log actions and one-minute futures data under /tc, daily
-// histories under /GetData (imported ones, and made-up ones for the symbols of the shipped stock
-// lists; any other symbol is not found), daily futures histories under /data/futures, the files of
-// its data folder (the futures list among them, seeded from the shipped one), and /stats for
-// operators.
+// The reference service host: the usage-log actions, the high-score exchange and one-minute
+// futures data under /tc, daily histories under /GetData (imported ones, and made-up ones for the
+// symbols of the shipped stock lists; any other symbol is not found), daily futures histories
+// under /data/futures, the files of its data folder (the futures list among them, seeded from the
+// shipped one), and /stats for operators.
 class ServiceHost {
 public:
     // Page of every "not found" answer; clients look for its "404 Not Found".
@@ -55,6 +56,9 @@ private:
     std::optional<FuturesContract> FindContract(const std::string& code, FuturesKind kind) const;
     void LoadKnownSymbols();
     void ServeIntraday(const httplib::Request& req, httplib::Response& res) const;
+    // The high-score exchange: "Glint" stores a score and answers the list, "Glint2" renames one.
+    void ServeScore(const httplib::Request& req, httplib::Response& res);
+    void ServeRename(const httplib::Request& req, httplib::Response& res);
     void LogRequest(const std::string& method, const std::string& target, int status, size_t bytes,
         const std::string& address);
 
@@ -63,6 +67,7 @@ private:
     std::mutex logMutex;
     std::unique_ptr<HttpServer> server;
     ServiceStore store;
+    ScoreStore scores;
     std::filesystem::path dataRoot;
     int port = 0;
     std::filesystem::path databaseFile;

@@ -1,5 +1,7 @@
 #include "server/service_store.h"
 
+#include "server/sqlite_support.h"
+
 #include <sqlite3.h>
 
 namespace tickvane::server {
@@ -26,21 +28,6 @@ CREATE TABLE IF NOT EXISTS actions (
 CREATE INDEX IF NOT EXISTS actions_by_session ON actions(session_id);
 )sql";
 
-// Resets a prepared statement when the scope ends, whatever path it leaves by.
-struct StatementUse {
-    sqlite3_stmt* statement;
-    ~StatementUse()
-    {
-        sqlite3_reset(statement);
-        sqlite3_clear_bindings(statement);
-    }
-};
-
-void BindText(sqlite3_stmt* statement, int index, const std::string& text)
-{
-    sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-}
-
 } // namespace
 
 ServiceStore::~ServiceStore()
@@ -59,27 +46,11 @@ void ServiceStore::Close()
     db = nullptr;
 }
 
-bool ServiceStore::Execute(const char* sql)
-{
-    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-}
-
 bool ServiceStore::Open(const std::filesystem::path& file, std::string& message)
 {
     std::lock_guard lock(mutex);
     Close();
-    if (sqlite3_open_v2(
-            file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr)
-        != SQLITE_OK) {
-        message = db ? sqlite3_errmsg(db) : "cannot open the database";
-        Close();
-        return false;
-    }
-    sqlite3_busy_timeout(db, 5'000);
-    // WAL: a commit is one append to the log. NORMAL syncs at checkpoints only, which keeps every
-    // committed row across a crash of this process; only a power cut could take the last ones.
-    if (!Execute("PRAGMA journal_mode=WAL;") || !Execute("PRAGMA synchronous=NORMAL;") || !Execute(Schema)) {
-        message = sqlite3_errmsg(db);
+    if (!OpenDatabase(file, Schema, db, message)) {
         Close();
         return false;
     }

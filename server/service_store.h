@@ -39,7 +39,6 @@ public:
     std::optional<Counts> Count();
 
 private:
-    bool Execute(const char* sql);
     void Close();
 
     std::mutex mutex;

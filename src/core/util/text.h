@@ -1,5 +1,6 @@
 #pragma once
 
+#include <charconv>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,6 +19,18 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::pat
 // A decimal number the way the data files write it, independent of the user's locale. Leading
 // blanks are skipped and trailing text is ignored; nullopt without a number.
 std::optional<double> ParseDecimal(std::string_view text);
+
+// A whole number that fills the whole text ("-" is the only sign); nullopt for anything else or a
+// number outside T's range.
+template <typename T> std::optional<T> ParseWholeNumber(std::string_view text)
+{
+    T value {};
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end)
+        return std::nullopt;
+    return value;
+}
 
 // The value of a hexadecimal digit of either case, -1 for any other character.
 int HexDigitValue(char c);
