@@ -18,7 +18,7 @@ std::mutex& RefreshMutex()
 } // namespace
 
 int RefreshListFile(
-    const fs::path& listFile, const fs::path& tempFile, std::string_view url, const TransferControl& control)
+    const fs::path& listFile, const fs::path& tempFile, std::string_view url, const TransferControl& control, const ListFileCheck& accept)
 {
     std::lock_guard serialise(RefreshMutex());
     std::error_code error;
@@ -28,6 +28,10 @@ int RefreshListFile(
     const int status = DownloadToFile(tempFile, url, nullptr, control);
     if (status != 200)
         return status;
+    if (accept && !accept(tempFile)) {
+        fs::remove(tempFile, error);
+        return 0;
+    }
     fs::rename(tempFile, listFile, error);
     if (error) {
         fs::remove(tempFile, error);
@@ -39,13 +43,13 @@ int RefreshListFile(
 ListRefreshJob FuturesListJob(const Config& config, const fs::path& folder)
 {
     return { folder / "futureslist.txt", folder / "_futureslist.txt",
-        "http://" + config.serviceHost + "/data/futureslist.txt" };
+        "http://" + config.serviceHost + "/data/futureslist.txt", {} };
 }
 
 ListRefreshJob ModuleListJob(const Config& config, const fs::path& folder)
 {
     return { folder / "Modules" / "Modules.txt", folder / "Modules" / "_Modules.txt",
-        "http://" + config.secureHost + "/Modules/Modules.lst" };
+        "http://" + config.secureHost + "/Modules/Modules.lst", {} };
 }
 
 ListRefresher::~ListRefresher()
@@ -67,7 +71,7 @@ void ListRefresher::Start(ListRefreshJob job, std::function<void()> onRefreshed)
     }
     worker = std::jthread([this, job = std::move(job), onRefreshed = std::move(onRefreshed)] {
         const TransferControl control { nullptr, &cancel, limits };
-        const int status = RefreshListFile(job.listFile, job.tempFile, job.url, control);
+        const int status = RefreshListFile(job.listFile, job.tempFile, job.url, control, job.accept);
         lastStatus.store(status);
         if (status == 200 && onRefreshed)
             ui.Post(onRefreshed);

@@ -22,14 +22,17 @@ class UiHost;
 // status; any other outcome leaves `listFile` as it was and no temporary file behind (0 when the
 // new file could not be put in place). Missing folders of the temporary file are created first.
 // Refreshes run one at a time, so two requests for the same list never write one temporary file.
+// When `accept` is given, a downloaded file it refuses is deleted and the old list kept (0).
+using ListFileCheck = std::function<bool(const std::filesystem::path&)>;
 int RefreshListFile(const std::filesystem::path& listFile, const std::filesystem::path& tempFile,
-    std::string_view url, const TransferControl& control = {});
+    std::string_view url, const TransferControl& control = {}, const ListFileCheck& accept = {});
 
 // One list kept current from a service host.
 struct ListRefreshJob {
     std::filesystem::path listFile;
     std::filesystem::path tempFile;
     std::string url;
+    ListFileCheck accept; // optional: the new file must pass it before it replaces the old one
 };
 
 // "futureslist.txt" from the service host's "/data/futureslist.txt".

@@ -1,5 +1,7 @@
 #include "core/data/price_row.h"
 
+#include "core/util/text.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -18,22 +20,6 @@ std::string_view Trim(std::string_view text)
     while (!text.empty() && isPadding(text.back()))
         text.remove_suffix(1);
     return text;
-}
-
-// The leading whole number of a text, as C's atoi reads it (blanks and a sign first, digits up to
-// the first other character, 0 when there are none), kept far from overflow.
-int64_t LeadingInteger(std::string_view text)
-{
-    size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
-        negative = text[i++] == '-';
-    int64_t value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-        value = std::min<int64_t>(value * 10 + (text[i] - '0'), 1'000'000'000);
-    return negative ? -value : value;
 }
 
 int32_t ClampToInt32(int64_t value)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <charconv>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -31,6 +32,10 @@ template <typename T> std::optional<T> ParseWholeNumber(std::string_view text)
         return std::nullopt;
     return value;
 }
+
+// The leading whole number of a text, as C's atoi reads it (blanks and a sign first, digits up to
+// the first other character, 0 when there are none), held within ±1,000,000,000.
+int64_t LeadingInteger(std::string_view text);
 
 // The value of a hexadecimal digit of either case, -1 for any other character.
 int HexDigitValue(char c);
