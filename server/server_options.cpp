@@ -35,7 +35,7 @@ constexpr SizeOption SizeOptions[] = {
 std::string ServerUsage()
 {
     return "usage: tickvane-server [--host ADDRESS] [--port N] [--data DIR] [--db FILE] [--seed DIR] "
-           "[--threads N] "
+           "[--modules DIR] [--threads N] "
            "[--quiet] [limits]\n"
            "  --host ADDRESS  address to listen on (default 127.0.0.1)\n"
            "  --port N        port to listen on, 0 for any free one (default 8470)\n"
@@ -43,6 +43,8 @@ std::string ServerUsage()
            "  --db FILE       SQLite database of usage sessions and actions (default ./tickvane-server.db)\n"
            "  --seed DIR      folder whose futureslist.txt seeds DATA/data/futureslist.txt when missing\n"
            "                  (default: the data files shipped with Tickvane)\n"
+           "  --modules DIR   lesson modules served under /Modules/ (default: the Modules folder of the\n"
+           "                  data files shipped with Tickvane)\n"
            "  --threads N     requests served at once (default 32)\n"
            "  --quiet         do not log one line per request\n"
            "  --max-request-line N  longest request line in bytes, else 414 (default 65536)\n"
@@ -107,6 +109,8 @@ ParsedOptions ParseServerOptions(std::span<char* const> args)
             options.database = value;
         } else if (flag == "--seed") {
             options.seedFolder = value;
+        } else if (flag == "--modules") {
+            options.modulesFolder = value;
         } else {
             parsed.message = "unknown option " + std::string(flag);
             return parsed;

@@ -19,6 +19,9 @@ struct ServerOptions {
     // Where the shipped futures list is copied from when the data folder has none; empty: the
     // program's own data files.
     std::filesystem::path seedFolder;
+    // The lesson modules served under /Modules/; empty: the "Modules" folder of the program's own
+    // data files.
+    std::filesystem::path modulesFolder;
     int threads = 32;
     bool logRequests = true;
     // Sizes, time limits and connection caps per peer (its `threads` is the field above).

@@ -180,6 +180,12 @@ bool ServiceHost::Open(std::string& message)
     }
     SeedFuturesList();
     LoadKnownSymbols();
+    const fs::path modules = options.modulesFolder.empty()
+        ? (options.seedFolder.empty() ? ResourceDataPath() : options.seedFolder) / "Modules"
+        : options.modulesFolder;
+    modulesRoot = fs::canonical(modules, error);
+    if (error)
+        modulesRoot.clear();
     databaseFile = fs::weakly_canonical(options.database, error);
     if (!store.Open(options.database, message) || !scores.Open(options.database, message)) {
         message = "cannot open the database " + options.database.string() + ": " + message;
@@ -267,6 +273,27 @@ void ServiceHost::ServeIntraday(const httplib::Request& req, httplib::Response& 
         return NotFound(res);
     SetListTime(res, FuturesListFile());
     Answer(res, 200, EncodeRawBars(bars), "application/octet-stream");
+}
+
+// A lesson file: the data folder's "Modules/" copy when it has one (an operator's own lessons),
+// else the shipped modules. The lists are asked for as ".lst" and kept as ".txt".
+void ServiceHost::ServeModuleFile(const std::string& rest, httplib::Response& res) const
+{
+    std::error_code error;
+    if (const std::optional<fs::path> own = ResolveInside(dataRoot, "/Modules/" + rest);
+        own && fs::is_regular_file(*own, error))
+        return ServeFile(res, *own);
+    if (modulesRoot.empty())
+        return NotFound(res);
+    std::string shipped = rest;
+    if (shipped == "Modules.lst")
+        shipped = "Modules.txt";
+    else if (shipped.ends_with("/_Index.lst"))
+        shipped.replace(shipped.size() - 4, 4, ".txt");
+    const std::optional<fs::path> file = ResolveInside(modulesRoot, "/" + shipped);
+    if (!file)
+        return Answer(res, 403, "403 Forbidden\n");
+    ServeFile(res, *file);
 }
 
 void ServiceHost::LogRequest(const std::string& method, const std::string& target, int status, size_t bytes,
@@ -399,6 +426,12 @@ void ServiceHost::Route()
             SetListTime(res, FuturesListFile());
             Answer(res, 200, text);
         });
+
+    // Lesson modules; their data and hint files are also asked for as "/modules/" (GET and HEAD).
+    server->Get(R"(/[Mm]odules/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
+        const std::string rest = req.path.substr(std::string("/Modules/").size());
+        ServeModuleFile(rest, res);
+    });
 
     // Everything else is a file of the data folder (GET, and HEAD through the same route).
     server->Get(R"(/.*)", [this, IsDatabaseFile](const httplib::Request& req, httplib::Response& res) {

@@ -26,8 +26,9 @@ class HttpServer;
 // The reference service host: the usage-log actions, the high-score exchange and one-minute
 // futures data under /tc, daily histories under /GetData (imported ones, and made-up ones for the
 // symbols of the shipped stock lists; any other symbol is not found), daily futures histories
-// under /data/futures, the files of its data folder (the futures list among them, seeded from the
-// shipped one), and /stats for operators.
+// under /data/futures, the lesson modules under /Modules/ (the data folder's own copy of a file
+// first, then the shipped modules), the files of its data folder (the futures list among them,
+// seeded from the shipped one), and /stats for operators.
 class ServiceHost {
 public:
     // Page of every "not found" answer; clients look for its "404 Not Found".
@@ -59,6 +60,7 @@ private:
     // The high-score exchange: "Glint" stores a score and answers the list, "Glint2" renames one.
     void ServeScore(const httplib::Request& req, httplib::Response& res);
     void ServeRename(const httplib::Request& req, httplib::Response& res);
+    void ServeModuleFile(const std::string& rest, httplib::Response& res) const;
     void LogRequest(const std::string& method, const std::string& target, int status, size_t bytes,
         const std::string& address);
 
@@ -69,6 +71,7 @@ private:
     ServiceStore store;
     ScoreStore scores;
     std::filesystem::path dataRoot;
+    std::filesystem::path modulesRoot; // canonical; empty when there are no modules to serve
     int port = 0;
     std::filesystem::path databaseFile;
     // The symbols of the shipped stock lists: the histories it makes up. Read once at Open.

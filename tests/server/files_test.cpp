@@ -105,11 +105,7 @@ TEST_F(ServerFiles, RefusesPathsThatLeaveTheDataFolder)
     std::filesystem::create_directory_symlink(dir.Path(), server.Data() / "link");
     for (const char* path : { "../outside.txt", "data/../../outside.txt", "%2e%2e/outside.txt",
              "data/%2E%2E/%2e%2e/outside.txt", "..%2foutside.txt", "link/outside.txt", "..\\outside.txt" }) {
-        const std::string reply = Raw(path);
-        EXPECT_TRUE(reply.starts_with("HTTP/1.1 403 ") || reply.starts_with("HTTP/1.1 400 ")
-            || reply.starts_with("HTTP/1.1 404 "))
-            << path << ": " << reply.substr(0, 30);
-        EXPECT_EQ(reply.find("secret"), std::string::npos) << path;
+        test::ExpectRefused(Raw(path), path);
     }
 }
 

@@ -39,7 +39,9 @@ protected:
     }
 
     TempDir dir;
-    RunningServer server { dir / "server" };
+    // No shipped lessons: a module list exists only where a test puts one.
+    RunningServer server { dir / "server",
+        [this](server::ServerOptions& options) { options.modulesFolder = dir / "no-modules"; } };
     TempDir client;
     RecordingUiHost ui;
     int refreshedNotices = 0;

@@ -71,6 +71,16 @@ private:
     std::thread thread;
 };
 
+// A reply to a request for a path that tries to leave the served folder: refused or not found,
+// and never with the contents of `secret` in it.
+inline void ExpectRefused(const std::string& reply, const std::string& path, const std::string& secret = "secret")
+{
+    EXPECT_TRUE(reply.starts_with("HTTP/1.1 403 ") || reply.starts_with("HTTP/1.1 400 ")
+        || reply.starts_with("HTTP/1.1 404 "))
+        << path << ": " << reply.substr(0, 30);
+    EXPECT_EQ(reply.find(secret), std::string::npos) << path;
+}
+
 // The futures list a new server's data folder is seeded from.
 inline std::filesystem::path ShippedFuturesList()
 {
