@@ -15,12 +15,12 @@
 #include "gui/app/command_ids.h"
 #include "gui/app/command_table.h"
 #include "gui/app/frame_layout.h"
-#include "gui/app/session_summary.h"
 #include "gui/app/tips_window.h"
 #include "gui/chart/chart_window.h"
 #include "gui/chart/header_window.h"
 #include "gui/chart/right_window.h"
 #include "gui/controls/circle_button.h"
+#include "gui/dialogs/results_dialog.h"
 #include "gui/platform/app_icon.h"
 
 #include <QAction>
@@ -558,9 +558,21 @@ void MainWindow::OnLoadFinished()
     emit SessionBegun();
 }
 
+void MainWindow::SetResultsPresenter(ResultsPresenter presenter)
+{
+    presentResults = std::move(presenter);
+}
+
 void MainWindow::ShowResults(const SessionScore& score)
 {
-    ui.MessageBox(SessionSummaryCaption, SessionSummaryText(score), UiHost::BoxKind::Information);
+    const PriceSeries& series = settings.series;
+    const ResultsFacts facts = DescribeResults(series, score, settings.Lists(), settings.shorting == 1,
+        series.isForex ? settings.forexLeverage : settings.stockLeverage);
+    ResultsServices services(settings, jobs, "http://" + config.serviceHost);
+    const int result = presentResults ? presentResults(facts, std::move(services))
+                                      : ShowResultsDialog(this, facts, std::move(services));
+    if (result == ResultsDialog::ContinueResult)
+        session.WriteDecisions(std::filesystem::current_path());
 }
 
 void MainWindow::LeaveSession()

@@ -7,6 +7,7 @@
 #include "core/trading/session_clock.h"
 #include "core/util/config.h"
 #include "gui/app/window_placement.h"
+#include "gui/platform/background_jobs.h"
 
 #include <QMainWindow>
 
@@ -28,6 +29,8 @@ class SoundPlayer;
 class TipsWindow;
 class UiHost;
 class UsageLog;
+struct ResultsFacts;
+struct ResultsServices;
 
 // What the main window works with; all of it outlives the window.
 struct AppServices {
@@ -76,6 +79,10 @@ public:
 
     // The file-open dialog of "Import Price File..."; tests replace it.
     void SetOpenFileChooser(std::function<std::optional<std::string>()> chooser);
+    // Shows the results of an ended session and gives the dialog's result; by default the modal
+    // results dialog. Tests replace it.
+    using ResultsPresenter = std::function<int(const ResultsFacts&, ResultsServices)>;
+    void SetResultsPresenter(ResultsPresenter presenter);
 
     // The smallest client area at which the header, the account panel and every chart pane keep
     // a positive size.
@@ -142,6 +149,9 @@ private:
     TipsWindow* tips = nullptr;
     std::map<int, QAction*> actions;
     std::function<std::optional<std::string>()> chooseOpenFile;
+    ResultsPresenter presentResults;
+    // The results dialog's score exchange and alias updates; joined when the window goes.
+    BackgroundJobs jobs;
 
     bool spaceDown = false;
     bool enterDown = false;

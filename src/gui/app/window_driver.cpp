@@ -49,21 +49,28 @@ void WindowDriver::Start()
 
 void WindowDriver::RunNext()
 {
-    while (next < actions.size()) {
+    while (!stopped && next < actions.size()) {
         const QString action = actions.at(next++).trimmed();
         if (action.isEmpty())
             continue;
         const QStringList words = action.split(' ', Qt::SkipEmptyParts);
-        if (!Run(words))
+        // The next action is queued before this one runs: an action that opens a modal dialog
+        // (the end of a session shows the results) runs the rest inside the dialog's own loop.
+        // A load queues its successor when the session has begun.
+        if (words.at(0) != "import")
+            QTimer::singleShot(0, this, &WindowDriver::RunNext);
+        if (!Run(words)) {
+            stopped = true;
             return;
+        }
         if (waitingForLoad) {
             const int waitedFor = next;
             QTimer::singleShot(LoadBoundMs, this, [this, waitedFor] {
                 if (waitingForLoad && next == waitedFor)
                     Fail("the price file did not load in time");
             });
-            return;
         }
+        return;
     }
 }
 
@@ -126,6 +133,19 @@ bool WindowDriver::Run(const QStringList& words)
         }
         return true;
     }
+    if (verb == "grab-dialog") {
+        QCoreApplication::processEvents();
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog) {
+            Fail("no dialog is open");
+            return false;
+        }
+        if (!dialog->grab().save(rest, "PNG")) {
+            Fail("cannot save " + rest);
+            return false;
+        }
+        return true;
+    }
     if (verb == "quit") {
         QApplication::exit(0);
         return false;
@@ -136,6 +156,7 @@ bool WindowDriver::Run(const QStringList& words)
 
 void WindowDriver::Fail(const QString& message)
 {
+    stopped = true;
     std::fprintf(stderr, "TICKVANE_DRIVE: %s\n", message.toLocal8Bit().constData());
     QApplication::exit(1);
 }

@@ -17,6 +17,7 @@ class MainWindow;
 //   key NAME         press and release space or enter, as the keyboard does
 //   size W H         resize the window
 //   grab FILE        save a picture of the window as PNG
+//   grab-dialog FILE save a picture of the open modal dialog (the results at a session's end)
 //   quit             leave with status 0
 // An action that fails ends the program with status 1 and a line on standard error.
 class WindowDriver : public QObject {
@@ -37,6 +38,7 @@ private:
     QStringList actions;
     int next = 0;
     bool waitingForLoad = false;
+    bool stopped = false;
 };
 
 } // namespace tickvane

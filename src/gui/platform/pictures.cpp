@@ -1,6 +1,7 @@
 #include "gui/platform/pictures.h"
 
 #include "gui/platform/app_icon.h"
+#include "gui/platform/face_pictures.h"
 #include "gui/platform/font_mapping.h"
 
 #include <QLinearGradient>
@@ -147,6 +148,9 @@ const std::map<QString, PictureRecipe>& Recipes()
         { "IDB_LOGO", { { 150, 36 }, DrawLogo } },
         { "IDB_ARROWBUTTON", { { 17, 20 }, [](QPainter& p, QSizeF s) { DrawArrowButton(p, s, false); } } },
         { "IDB_ARROWBUTTONSEL", { { 17, 20 }, [](QPainter& p, QSizeF s) { DrawArrowButton(p, s, true); } } },
+        { "IDB_HAPPY", { { 32, 32 }, DrawHappyFace } },
+        { "IDB_SAD", { { 32, 32 }, DrawSadFace } },
+        { "IDB_BLACKARROW", { { 20, 14 }, DrawBlackArrow } },
     };
     return recipes;
 }

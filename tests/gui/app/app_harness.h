@@ -6,6 +6,7 @@
 #include "gui/chart/chart_window.h"
 #include "gui/chart/header_window.h"
 #include "gui/chart/right_window.h"
+#include "gui/dialogs/results_dialog.h"
 #include "support/qt_test_app.h"
 #include "support/recording_ui_host.h"
 #include "support/temp_dir.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tickvane::test {
 
@@ -44,6 +46,11 @@ public:
         // Most tests want the window without the first session's tips.
         settings.showTips = 0;
         window = std::make_unique<MainWindow>(placement, AppServices { settings, ui, nullptr, Config {} });
+        // The results dialog is modal; tests that end a session see its facts here instead.
+        window->SetResultsPresenter([this](const ResultsFacts& facts, ResultsServices) {
+            results.push_back(facts);
+            return ResultsDialog::ContinueResult;
+        });
     }
 
     // Imports a fixture and waits (bounded) for the loader, then runs what it posted.
@@ -80,6 +87,8 @@ public:
     RegistryStore registry;
     SettingsStore settings;
     RecordingUiHost ui;
+    // What the window showed at the end of each session.
+    std::vector<ResultsFacts> results;
     std::unique_ptr<MainWindow> window;
 };
 

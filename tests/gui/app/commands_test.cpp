@@ -2,9 +2,12 @@
 #include "core/trading/account_queries.h"
 #include "gui/app/command_table.h"
 #include "gui/app/tips_window.h"
+#include "gui/controls/circle_button.h"
+#include "gui/dialogs/results_dialog.h"
 
 #include <QAction>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <set>
 
@@ -177,12 +180,23 @@ TEST(Session, EndsInTheEndOfSessionStateAndATradeKeyThenFinishesWithTheSummary)
     EXPECT_EQ(h.Current(), h.Series().last);
     EXPECT_TRUE(h.ui.Boxes().empty());
 
+    // The results dialog of an imported file: the short form, closed with Continue.
+    std::vector<QStringList> shown;
+    h.window->SetResultsPresenter([&](const ResultsFacts& facts, ResultsServices services) {
+        ResultsDialog dialog(facts, std::move(services), h.window.get());
+        dialog.show();
+        shown.push_back(dialog.PaintedTexts());
+        EXPECT_EQ(dialog.DialogForm(), ResultsDialog::Form::Short);
+        QTest::mouseClick(dialog.ContinueButton(), Qt::LeftButton);
+        return dialog.result();
+    });
     h.Press(Qt::Key_Return);
     h.Release(Qt::Key_Return);
-    ASSERT_EQ(h.ui.Boxes().size(), 1u);
-    EXPECT_EQ(h.ui.Boxes()[0].caption, "Session results");
-    EXPECT_NE(h.ui.Boxes()[0].text.find("Your gain: "), std::string::npos) << h.ui.Boxes()[0].text;
-    EXPECT_NE(h.ui.Boxes()[0].text.find("Completed trades: 1 "), std::string::npos) << h.ui.Boxes()[0].text;
+    EXPECT_TRUE(h.ui.Boxes().empty());
+    ASSERT_EQ(shown.size(), 1u);
+    ASSERT_GE(shown[0].size(), 3);
+    EXPECT_EQ(shown[0][0], "Trading session complete for the file:");
+    EXPECT_TRUE(shown[0][2].endsWith(" in 1 trades.")) << shown[0][2].toStdString();
     EXPECT_EQ(left.count(), 1);
     EXPECT_FALSE(h.window->Session().Ready());
     ASSERT_TRUE(h.window->Session().LastScore());
