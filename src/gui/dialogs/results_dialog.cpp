@@ -185,7 +185,7 @@ ResultsDialog::ResultsDialog(ResultsFacts facts, ResultsServices services, QWidg
     }
     connect(tradesLink, &HyperLink::Command, this, [this](int) {
         if (this->services.showTrades)
-            this->services.showTrades();
+            this->services.showTrades(this);
     });
 
     auto* bottom = new QWidget(this);

@@ -45,8 +45,9 @@ struct ResultsServices {
     std::chrono::milliseconds settle { 1'000 };
     // The clock the row dates are shown against.
     std::function<std::time_t()> clock = [] { return std::time(nullptr); };
-    // Opens the list of the session's trades; without it "View your trades" is disabled.
-    std::function<void()> showTrades;
+    // Opens the list of the session's trades over the dialog (the parent it is given), titled
+    // with the list title; without it "View your trades" is disabled.
+    std::function<void(QWidget* parent)> showTrades;
 };
 
 // One thing the canvas draws, at logical pixels of the canvas.

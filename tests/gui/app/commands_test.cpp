@@ -167,7 +167,7 @@ TEST(Commands, ExportWritesTheWholeSeriesOrSaysThereIsNothingToExport)
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 31);
 }
 
-TEST(Session, EndsInTheEndOfSessionStateAndATradeKeyThenFinishesWithTheSummary)
+TEST(Session, EndsInTheEndOfSessionStateAndATradeKeyThenFinishesWithTheResults)
 {
     WindowHarness h;
     ASSERT_TRUE(h.Import("main_window/daily.csv"));
@@ -201,6 +201,39 @@ TEST(Session, EndsInTheEndOfSessionStateAndATradeKeyThenFinishesWithTheSummary)
     EXPECT_FALSE(h.window->Session().Ready());
     ASSERT_TRUE(h.window->Session().LastScore());
     EXPECT_EQ(h.window->Session().LastScore()->trades, 1);
+}
+
+// Continue on the results writes the decision file into the data folder (the current directory
+// of the program); closing the results does not.
+TEST(Session, ContinueOnTheResultsWritesTheDecisionFile)
+{
+    for (const int result : { ResultsDialog::ClosedResult, ResultsDialog::ContinueResult }) {
+        WindowHarness h;
+        h.settings.saveDecisions = 1;
+        h.settings.alias = "Pat";
+        ASSERT_TRUE(h.Import("main_window/daily.csv"));
+        h.window->SetResultsPresenter([result](const ResultsFacts&, ResultsServices) { return result; });
+        h.window->RunCommand(40006);
+        for (int i = 0; i < 40 && !h.window->Session().SessionOver(); ++i)
+            h.window->RunCommand(40001);
+        ASSERT_TRUE(h.window->Session().SessionOver());
+        const std::filesystem::path previous = std::filesystem::current_path();
+        std::filesystem::current_path(h.dir.Path());
+        h.Press(Qt::Key_Return);
+        h.Release(Qt::Key_Return);
+        std::filesystem::current_path(previous);
+        std::vector<std::string> written;
+        for (const auto& entry : std::filesystem::directory_iterator(h.dir.Path())) {
+            if (entry.path().extension() == ".decisions")
+                written.push_back(entry.path().filename().string());
+        }
+        if (result == ResultsDialog::ContinueResult) {
+            ASSERT_EQ(written.size(), 1u);
+            EXPECT_EQ(written[0].rfind("Pat-", 0), 0u) << written[0];
+        } else {
+            EXPECT_TRUE(written.empty());
+        }
+    }
 }
 
 TEST(Session, ClosingTheWindowDuringALoadStopsTheLoaderFirst)

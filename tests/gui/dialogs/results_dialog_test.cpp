@@ -17,6 +17,7 @@
 #include <QScrollArea>
 #include <QTest>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace tickvane {
@@ -301,8 +302,12 @@ TEST_F(ResultsDialogTest, TheShortFormExchangesNothingAndTheTradesLinkNeedsTheLi
     facts.fileName = "mine.txt";
     facts.score.hideBuyHold = true;
     int shown = 0;
+    QWidget* dialogSeen = nullptr;
     ResultsServices services = Services(server.HostAndPort());
-    services.showTrades = [&shown] { ++shown; };
+    services.showTrades = [&shown, &dialogSeen](QWidget* parent) {
+        ++shown;
+        dialogSeen = parent;
+    };
     ResultsDialog dialog(facts, services);
     dialog.show();
     EXPECT_EQ(dialog.DialogForm(), ResultsDialog::Form::Short);
@@ -312,6 +317,7 @@ TEST_F(ResultsDialogTest, TheShortFormExchangesNothingAndTheTradesLinkNeedsTheLi
     ASSERT_TRUE(dialog.TradesLink()->isEnabled());
     Click(dialog.TradesLink());
     EXPECT_EQ(shown, 1);
+    EXPECT_EQ(dialogSeen, &dialog);
     QTest::keyClick(&dialog, Qt::Key_Escape);
     EXPECT_EQ(dialog.result(), ResultsDialog::ClosedResult);
     EXPECT_TRUE(server.Requests().empty());
@@ -335,7 +341,7 @@ TEST_F(ResultsDialogTest, BothFormsDrawEveryTextInsideTheDialog)
     }
     settings.alias = "Anonymous";
     ResultsServices services = Services(server.HostAndPort());
-    services.showTrades = [] {};
+    services.showTrades = [](QWidget*) {};
     ResultsDialog full(StockFacts(11.5f, 6), services);
     full.show();
     ASSERT_TRUE(WaitForList(full));
@@ -344,9 +350,21 @@ TEST_F(ResultsDialogTest, BothFormsDrawEveryTextInsideTheDialog)
     fileFacts.fileName = "Sample-daily.txt";
     ResultsDialog shortForm(fileFacts, services);
     shortForm.show();
+    test::ScriptedServer stalled([](test::ScriptedServer::Connection& c) { c.Hold(60s); });
+    ResultsDialog waiting(StockFacts(3, 2), Services(stalled.HostAndPort()));
+    waiting.show();
+    ASSERT_TRUE(stalled.WaitForRequests(1, test::Patience));
+    ASSERT_TRUE(waiting.Waiting());
+    // The hub of the waiting circle, on the canvas whether or not the list scrolls.
+    const auto circle = std::find_if(waiting.Items().begin(), waiting.Items().end(),
+        [](const ResultsPaintItem& item) { return item.kind == ResultsPaintItem::Kind::WaitingCircle; });
+    ASSERT_NE(circle, waiting.Items().end());
+    const QImage canvasPicture = waiting.Canvas()->grab().toImage();
+    const QColor hub = canvasPicture.pixelColor(circle->rect.center() * canvasPicture.devicePixelRatio());
+    EXPECT_GT(hub.blue(), hub.red() + 100);
 
     const char* folder = std::getenv("TICKVANE_PICTURES");
-    for (ResultsDialog* dialog : { &full, &shortForm }) {
+    for (ResultsDialog* dialog : { &full, &shortForm, &waiting }) {
         QCoreApplication::processEvents();
         const QRect canvas = dialog->Canvas()->rect();
         for (const ResultsPaintItem& item : dialog->Items())
@@ -358,7 +376,9 @@ TEST_F(ResultsDialogTest, BothFormsDrawEveryTextInsideTheDialog)
         const QColor shown = picture.pixelColor(centre * picture.devicePixelRatio());
         EXPECT_GT(shown.blue(), shown.red() + 60) << "Continue at " << centre.x() << "," << centre.y();
         if (folder) {
-            const QString name = dialog == &full ? "results-long" : "results-short";
+            const QString name = dialog == &full ? "results-long"
+                : dialog == &waiting             ? "results-waiting"
+                                                 : "results-short";
             const QString scale = picture.devicePixelRatio() > 1 ? "@2x" : "";
             picture.save(QString("%1/%2%3.png").arg(folder, name, scale), "PNG");
         }
