@@ -128,6 +128,10 @@ TEST_F(ResultsDialogTest, TwoSessionsOnTheSameDatesSeeEachOthersScoresOnTheRealS
     EXPECT_EQ(second.AliasField()->text(), "Lee");
     EXPECT_EQ(second.AliasField()->geometry().top(), second.RowTop(0));
     EXPECT_GE(second.AliasField()->height(), second.AliasField()->fontMetrics().height() + 2);
+    // Enter in the alias field is Continue.
+    QTest::keyClick(second.AliasField(), Qt::Key_Return);
+    EXPECT_EQ(second.result(), ResultsDialog::ContinueResult);
+    EXPECT_FALSE(second.isVisible());
 }
 
 TEST_F(ResultsDialogTest, ARenamedAliasReachesTheListAndIsStoredExactly)
