@@ -507,6 +507,16 @@ void ResultsDialog::FitToScreen()
     scroll->setFixedSize(canvas->width() + barWidth, viewHeight);
     adjustSize();
     setFixedSize(sizeHint());
+    // The list arrives after the dialog is up and makes it taller: keep it on the screen.
+    if (isVisible() && shown) {
+        const QRect area = shown->availableGeometry();
+        QRect frame = frameGeometry();
+        if (frame.bottom() > area.bottom())
+            frame.moveBottom(area.bottom());
+        if (frame.top() < area.top())
+            frame.moveTop(area.top());
+        move(frame.topLeft());
+    }
     // Once the scroll area has taken its new size: one's own row may lie below the fold.
     if (scrolls && aliasField->isVisibleTo(canvas)) {
         QTimer::singleShot(0, this, [this] {

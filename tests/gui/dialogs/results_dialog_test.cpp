@@ -278,6 +278,8 @@ TEST_F(ResultsDialogTest, ALongListKeepsContinueOnScreenAndOnesOwnRowInView)
     reply += "2026-01-05\tme\t-3.00\t1\n";
     test::ScriptedServer server([&](test::ScriptedServer::Connection& c) { c.Send(test::ScriptedServer::Reply(200, reply)); });
     ResultsDialog dialog(StockFacts(-3, 4), Services(server.HostAndPort()));
+    // Placed low, as a dialog may be when its list has not come yet.
+    dialog.move(0, dialog.screen()->availableGeometry().bottom() - dialog.height());
     dialog.show();
     ASSERT_TRUE(WaitForList(dialog));
     QCoreApplication::processEvents();
@@ -288,7 +290,7 @@ TEST_F(ResultsDialogTest, ALongListKeepsContinueOnScreenAndOnesOwnRowInView)
     EXPECT_GE(dialog.LineStep(), QFontMetrics(dialog.AliasField()->font()).height() + 2);
 
     const QRect screen = dialog.screen()->availableGeometry();
-    EXPECT_LE(dialog.frameGeometry().height(), screen.height());
+    EXPECT_TRUE(screen.contains(dialog.frameGeometry())) << "the dialog leaves the screen";
     const QRect button(dialog.ContinueButton()->mapTo(&dialog, QPoint(0, 0)), dialog.ContinueButton()->size());
     EXPECT_TRUE(dialog.rect().contains(button)) << "Continue lies outside the dialog";
     // The own row is the last one; the list scrolls to it.
