@@ -29,7 +29,8 @@ CREATE TABLE IF NOT EXISTS scores (
     scored_on TEXT NOT NULL,
     created_at INTEGER NOT NULL
 );
-CREATE INDEX IF NOT EXISTS scores_by_period ON scores(instrument, start_date, months);
+-- One list, best first: the ranking walks the index and stops after the first rows.
+CREATE INDEX IF NOT EXISTS scores_ranked ON scores(instrument, start_date, months, gain DESC, id);
 )sql";
 
 // The pool a score is ranked in: ?4 = 1 keeps only mystery sessions.
