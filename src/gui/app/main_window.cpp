@@ -19,7 +19,9 @@
 #include "gui/chart/chart_window.h"
 #include "gui/chart/header_window.h"
 #include "gui/chart/right_window.h"
+#include "gui/controls/bitmap_button.h"
 #include "gui/controls/circle_button.h"
+#include "gui/dialogs/about_dialog.h"
 #include "gui/dialogs/results_dialog.h"
 #include "gui/platform/app_icon.h"
 
@@ -85,6 +87,7 @@ MainWindow::MainWindow(const WindowPlacement& placement, AppServices services, Q
     , sounds(services.sounds)
     , config(std::move(services.config))
     , usageLog(services.usageLog)
+    , dataFolder(std::move(services.dataFolder))
     , indicatorSource(settings, indicators)
     , overlay(sounds)
     , session(settings, ui)
@@ -108,6 +111,12 @@ MainWindow::MainWindow(const WindowPlacement& placement, AppServices services, Q
     connect(header, &HeaderWindow::Command, this, &MainWindow::RunCommand);
     connect(chart, &ChartWindow::Command, this, &MainWindow::RunCommand);
     connect(panel, &RightWindow::Command, this, &MainWindow::RunCommand);
+    // The live-help chat is not part of the program yet: its button stays hidden until it is.
+    panel->liveHelpButton->hide();
+    chart->SetKindOffer([this](DataKind kind) {
+        const FuturesKind target = kind == DataKind::Intraday ? FuturesKind::Intraday : FuturesKind::Daily;
+        return futuresReload && PlanKindSwitch(target).action == KindSwitchAction::Futures;
+    });
     tips = new TipsWindow(client);
     tips->SetTargetLocator([this](TipTarget target) { return TipTargetPoint(static_cast<int>(target)); });
 
@@ -349,9 +358,7 @@ void MainWindow::RunCommand(int id)
         ShowTips();
         return;
     case command::About:
-        ui.MessageBox("About Tickvane",
-            settings.Product() + " " + settings.Version() + "." + SettingsStore::VersionMinor,
-            UiHost::BoxKind::Information);
+        ShowAbout();
         return;
     case command::Exit:
         close();
@@ -426,6 +433,12 @@ void MainWindow::RunCommand(int id)
         return;
     case command::LoadFailed:
         ShowLoadFailure(0);
+        return;
+    case chart_commands::ReloadDaily:
+        SwitchDataKind(FuturesKind::Daily);
+        return;
+    case chart_commands::ReloadIntraday:
+        SwitchDataKind(FuturesKind::Intraday);
         return;
     default:
         break;
@@ -521,6 +534,67 @@ void MainWindow::ShowTips()
     tips->ShowPages(TipPages(settings));
 }
 
+AboutDialog* MainWindow::About() const
+{
+    return about.data();
+}
+
+void MainWindow::ShowAbout()
+{
+    if (!about) {
+        about = new AboutDialog(this);
+        about->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    // Window-modal and not waited for: the window's own loop keeps running under it.
+    about->open();
+    about->raise();
+    about->activateWindow();
+}
+
+KindSwitch MainWindow::PlanKindSwitch(FuturesKind target) const
+{
+    const PriceSeries& series = settings.series;
+    return tickvane::PlanKindSwitch(series, target, SessionContract());
+}
+
+const FuturesContract* MainWindow::SessionContract() const
+{
+    const PriceSeries& series = settings.series;
+    if (series.isImport || !(series.isFutures || series.isForex))
+        return nullptr;
+    if (contractSymbol != series.symbol) {
+        contractSymbol = series.symbol;
+        const FuturesList list = FuturesList::Load(dataFolder / FuturesList::FileName, FuturesKind::Daily);
+        const FuturesContract* found = FindContract(list.contracts, series.symbol);
+        contract = found ? std::optional<FuturesContract>(*found) : std::nullopt;
+    }
+    return contract ? &*contract : nullptr;
+}
+
+void MainWindow::SwitchDataKind(FuturesKind target)
+{
+    const KindSwitch plan = PlanKindSwitch(target);
+    switch (plan.action) {
+    case KindSwitchAction::Refuse:
+        ui.MessageBox(kind_switch_messages::Caption, plan.reason, UiHost::BoxKind::Error);
+        return;
+    case KindSwitchAction::Futures:
+        if (futuresReload) {
+            StopRepeating();
+            futuresReload(*SessionContract(), target);
+        }
+        return;
+    case KindSwitchAction::None:
+        return;
+    }
+}
+
+void MainWindow::SetFuturesReload(std::function<void(const FuturesContract&, FuturesKind)> reload)
+{
+    futuresReload = std::move(reload);
+    chart->update();
+}
+
 bool MainWindow::ImportPriceFile(const std::string& path)
 {
     PriceSeries& series = settings.series;
@@ -549,6 +623,7 @@ void MainWindow::OnLoadFinished()
         return;
     }
     series.first = series.current;
+    contractSymbol.reset();
     // The chart takes the new bars first, so the session's first recomputation has its view.
     chart->OnSeriesChanged();
     session.BeginSession();
@@ -589,6 +664,12 @@ void MainWindow::LeaveSession()
     }
     series.revealedOpen = 0;
     series.midDayPrice = 0;
+    // As at start: no instrument (the chart says "No stock selected", not that one is loading) and
+    // an empty account.
+    series.symbol.clear();
+    series.filePath.clear();
+    series.displayName.clear();
+    series.startingCash = series.cash = 0;
     session.trendLines.clear();
     chart->OnSeriesChanged();
     RefreshMenus();

@@ -2,6 +2,7 @@
 
 #include "core/chart/chart_indicator_source.h"
 #include "core/chart/chart_indicators.h"
+#include "core/data/data_kind_switch.h"
 #include "core/method/method_offer.h"
 #include "core/method/method_overlay.h"
 #include "core/trading/session_clock.h"
@@ -10,7 +11,9 @@
 #include "gui/platform/background_jobs.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -21,6 +24,7 @@ class QMenu;
 
 namespace tickvane {
 
+class AboutDialog;
 class ChartWindow;
 class HeaderWindow;
 class RightWindow;
@@ -39,6 +43,8 @@ struct AppServices {
     SoundPlayer* sounds = nullptr;
     Config config;
     UsageLog* usageLog = nullptr;
+    // Where the data files are: the program runs in it, tests give their own.
+    std::filesystem::path dataFolder = ".";
 };
 
 // The one main window: header strip across the top, chart below it, account panel on the right,
@@ -71,11 +77,17 @@ public:
     HeaderWindow* Header() const { return header; }
     ChartWindow* Chart() const { return chart; }
     RightWindow* Panel() const { return panel; }
+    // The About dialog while it is open.
+    AboutDialog* About() const;
     // The chart's line drawing mode: 0 any angle, 1 horizontal, 2 vertical, 3 Fibonacci.
     int LineMode() const;
     // Whether the first trade button is shown pressed (Enter is down).
     bool TradeButtonPressed() const { return enterDown; }
     bool NextButtonPressed() const { return spaceDown; }
+
+    // How a futures contract or currency pair is loaded with its other kind of bars (the futures
+    // download of the session setup). Until it is set, the chart offers no other kind for them.
+    void SetFuturesReload(std::function<void(const FuturesContract&, FuturesKind)> reload);
 
     // The file-open dialog of "Import Price File..."; tests replace it.
     void SetOpenFileChooser(std::function<std::optional<std::string>()> chooser);
@@ -114,6 +126,12 @@ private:
     void LeaveSession();
     void ShowResults(const SessionScore& score);
     void ShowTips();
+    void ShowAbout();
+    // The chart's data-kind rectangles: the instrument shown again with the other kind of bars.
+    KindSwitch PlanKindSwitch(FuturesKind target) const;
+    void SwitchDataKind(FuturesKind target);
+    // The futures list's line of a futures or currency series, or null.
+    const FuturesContract* SessionContract() const;
     void ShowPlaceholder(int id);
 
     bool HandleKey(QKeyEvent* event);
@@ -135,6 +153,8 @@ private:
     SoundPlayer* sounds;
     Config config;
     UsageLog* usageLog;
+    // Where the data files are (the program runs in it).
+    std::filesystem::path dataFolder;
 
     ChartIndicators indicators;
     ChartIndicatorSource indicatorSource;
@@ -147,6 +167,11 @@ private:
     RightWindow* panel = nullptr;
     QMenu* indicatorsMenu = nullptr;
     TipsWindow* tips = nullptr;
+    QPointer<AboutDialog> about;
+    // The futures list's line of the symbol shown, read once per symbol.
+    mutable std::optional<std::string> contractSymbol;
+    mutable std::optional<FuturesContract> contract;
+    std::function<void(const FuturesContract&, FuturesKind)> futuresReload;
     std::map<int, QAction*> actions;
     std::function<std::optional<std::string>()> chooseOpenFile;
     ResultsPresenter presentResults;

@@ -6,7 +6,9 @@
 #include "gui/chart/chart_window.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QTimer>
 
 #include <cstdio>
@@ -127,7 +129,15 @@ bool WindowDriver::Run(const QStringList& words)
     }
     if (verb == "grab") {
         QCoreApplication::processEvents();
-        if (!window.grab().save(rest, "PNG")) {
+        // The window with the dialogs open over it, as the user sees them.
+        QPixmap picture = window.grab();
+        QPainter painter(&picture);
+        for (QDialog* dialog : window.findChildren<QDialog*>()) {
+            if (dialog->isVisible())
+                painter.drawPixmap(dialog->frameGeometry().topLeft() - window.geometry().topLeft(), dialog->grab());
+        }
+        painter.end();
+        if (!picture.save(rest, "PNG")) {
             Fail("cannot save " + rest);
             return false;
         }

@@ -97,9 +97,9 @@ void ChartWindow::UpdateHover(const QPoint& pos)
     else if (overPlus)
         setCursor(geometry.zoom.level < 4 ? Qt::PointingHandCursor : Qt::ForbiddenCursor);
     else if (overDaily)
-        setCursor(Intraday() ? Qt::PointingHandCursor : Qt::ForbiddenCursor);
+        setCursor(KindOffered(DataKind::Daily) ? Qt::PointingHandCursor : Qt::ForbiddenCursor);
     else if (overIntraday)
-        setCursor(Intraday() ? Qt::ForbiddenCursor : Qt::PointingHandCursor);
+        setCursor(KindOffered(DataKind::Intraday) ? Qt::PointingHandCursor : Qt::ForbiddenCursor);
     else if (RoundButtonHit(AlertButtonRect(), pos) || RoundButtonHit(TradeButtonRect(), pos))
         setCursor(Qt::PointingHandCursor);
     else if (!inPlot)

@@ -178,18 +178,32 @@ void ChartWindow::drawZoomControl(QPainter& p) const
 
 void ChartWindow::drawDataKindRects(QPainter& p) const
 {
-    const bool intraday = Intraday();
     p.save();
     p.setFont(Font(Face::SansSerif, 10, Weight::Bold));
-    const auto rect = [&](const QRect& r, const QString& text, bool current, bool hot) {
-        p.setPen(SolidPen(current ? ZoomGreyOutline : Black));
-        p.setBrush(current ? ZoomGreyFill : (hot ? ZoomHotFill : ZoomFill));
+    // The kind shown is marked like a pressed key; the other kind is live (highlighted while the
+    // mouse is over it) or, when the instrument has no bars of that kind, greyed.
+    const auto rect = [&](const QRect& r, const QString& text, DataKind kind, bool hovered) {
+        QColor outline = Black, fill = ZoomFill, ink = Black;
+        if (kind == Kind()) {
+            outline = DataKindShownOutline;
+            fill = DataKindShownFill;
+            ink = White;
+        } else if (!KindOffered(kind)) {
+            outline = ZoomGreyOutline;
+            fill = ZoomGreyFill;
+            ink = ZoomGreyOutline;
+        } else if (hovered) {
+            fill = ZoomHotFill;
+            ink = White;
+        }
+        p.setPen(SolidPen(outline));
+        p.setBrush(fill);
         p.drawRect(r);
-        p.setPen(current ? ZoomGreyOutline : (hot ? White : Black));
+        p.setPen(ink);
         p.drawText(r, Qt::AlignCenter, text);
     };
-    rect(DailyDataRect(), QStringLiteral("Daily"), !intraday, overDaily && intraday);
-    rect(IntradayDataRect(), QStringLiteral("Intraday"), intraday, overIntraday && !intraday);
+    rect(DailyDataRect(), QStringLiteral("Daily"), DataKind::Daily, overDaily);
+    rect(IntradayDataRect(), QStringLiteral("Intraday"), DataKind::Intraday, overIntraday);
     p.restore();
 }
 

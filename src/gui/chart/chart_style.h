@@ -42,6 +42,9 @@ inline const QColor ZoomGreyOutline(128, 128, 128);
 inline const QColor ZoomGreyFill(192, 192, 192);
 inline const QColor ZoomHotFill(255, 142, 8);
 inline const QColor ZoomFill(214, 231, 247);
+// The data-kind rectangle of the kind shown.
+inline const QColor DataKindShownOutline(40, 90, 150);
+inline const QColor DataKindShownFill(72, 140, 210);
 inline const QColor HintFill(255, 255, 231);
 
 // The faces the chart names ("MS Sans Serif", "Arial", "Arial Bold", "Arial Black"); the program's

@@ -104,6 +104,11 @@ DataKind ChartWindow::Kind() const
     return Intraday() ? DataKind::Intraday : DataKind::Daily;
 }
 
+bool ChartWindow::KindOffered(DataKind kind) const
+{
+    return kind != Kind() && (!kindOffered || kindOffered(kind));
+}
+
 bool ChartWindow::MethodShown() const
 {
     const SorvikSettings& method = session.Series().methodSettings;

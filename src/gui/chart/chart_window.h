@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,6 +60,10 @@ public:
     // method's suggestion (command 107), pointing at a bar and price.
     void ShowTradeBubble(const std::string& line1, const std::string& line2, int32_t bar, float price);
     void HideTradeBubble();
+    // Whether the instrument shown can be had with the other kind of bars; unset = always. A
+    // kind it cannot be had with is drawn greyed, with the no-entry cursor; a click on it still
+    // reaches the main window, which says why.
+    void SetKindOffer(std::function<bool(DataKind)> offered) { kindOffered = std::move(offered); }
 
     // The price pane's scale while the newest bar is at the right edge and bars are shown.
     std::optional<PriceScale> ShownScale() const;
@@ -119,6 +124,8 @@ private:
     int ChartHeight() const;
     const IndicatorResults& Lists() const;
     DataKind Kind() const;
+    // Whether the rectangle of `kind` reloads the instrument: never for the kind shown.
+    bool KindOffered(DataKind kind) const;
     // Whether a switch of the method for this kind of data is on.
     bool MethodShown() const;
     PriceBar ShownBar(int32_t bar) const;
@@ -220,6 +227,7 @@ private:
     bool overDaily = false;
     bool overIntraday = false;
     std::optional<LevelLabel> levelLabel;
+    std::function<bool(DataKind)> kindOffered;
 };
 
 } // namespace tickvane

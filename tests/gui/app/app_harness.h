@@ -45,7 +45,8 @@ public:
         App();
         // Most tests want the window without the first session's tips.
         settings.showTips = 0;
-        window = std::make_unique<MainWindow>(placement, AppServices { settings, ui, nullptr, Config {} });
+        window = std::make_unique<MainWindow>(
+            placement, AppServices { settings, ui, nullptr, Config {}, nullptr, dir.Path() });
         // The results dialog is modal; tests that end a session see its facts here instead.
         window->SetResultsPresenter([this](const ResultsFacts& facts, ResultsServices) {
             results.push_back(facts);
