@@ -356,6 +356,14 @@ TEST_F(ResultsDialogTest, BothFormsDrawEveryTextInsideTheDialog)
     fileFacts.fileName = "Sample-daily.txt";
     ResultsDialog shortForm(fileFacts, services);
     shortForm.show();
+    // Nobody has a score for this stock yet, and this session made no trades.
+    ResultsFacts untraded = StockFacts(0, 0);
+    untraded.symbol = "MSFT";
+    untraded.companyName = "Microsoft Corporation";
+    ResultsDialog first(untraded, services);
+    first.show();
+    ASSERT_TRUE(WaitForList(first));
+    EXPECT_TRUE(Shows(first, "No high scores exist yet for this stock."));
     test::ScriptedServer stalled([](test::ScriptedServer::Connection& c) { c.Hold(60s); });
     ResultsDialog waiting(StockFacts(3, 2), Services(stalled.HostAndPort()));
     waiting.show();
@@ -370,7 +378,7 @@ TEST_F(ResultsDialogTest, BothFormsDrawEveryTextInsideTheDialog)
     EXPECT_GT(hub.blue(), hub.red() + 100);
 
     const char* folder = std::getenv("TICKVANE_PICTURES");
-    for (ResultsDialog* dialog : { &full, &shortForm, &waiting }) {
+    for (ResultsDialog* dialog : { &full, &shortForm, &waiting, &first }) {
         QCoreApplication::processEvents();
         const QRect canvas = dialog->Canvas()->rect();
         for (const ResultsPaintItem& item : dialog->Items())
@@ -384,6 +392,7 @@ TEST_F(ResultsDialogTest, BothFormsDrawEveryTextInsideTheDialog)
         if (folder) {
             const QString name = dialog == &full ? "results-long"
                 : dialog == &waiting             ? "results-waiting"
+                : dialog == &first               ? "results-first"
                                                  : "results-short";
             const QString scale = picture.devicePixelRatio() > 1 ? "@2x" : "";
             picture.save(QString("%1/%2%3.png").arg(folder, name, scale), "PNG");
