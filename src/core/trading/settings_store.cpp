@@ -136,7 +136,13 @@ void SettingsStore::WriteDword(std::string_view name, int32_t value)
 
 void SettingsStore::WriteReal(std::string_view name, double value)
 {
-    registry.WriteText(KeyPath, name, Format("%f", value));
+    // Six decimals after a point whatever the process's locale: printf's "%f" would write a comma
+    // under a locale that uses one, and the value would not read back.
+    char text[400];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
+    if (error != std::errc())
+        return;
+    registry.WriteText(KeyPath, name, std::string_view(text, static_cast<size_t>(end - text)));
 }
 
 void SettingsStore::WriteText(std::string_view name, std::string_view value)
