@@ -23,6 +23,7 @@
 #include "gui/controls/circle_button.h"
 #include "gui/dialogs/about_dialog.h"
 #include "gui/dialogs/results_dialog.h"
+#include "gui/dialogs/settings_commands.h"
 #include "gui/platform/app_icon.h"
 
 #include <QAction>
@@ -67,11 +68,6 @@ bool HasPlaceholderDialog(int id)
     case command::Dmi:
     case command::Keltner:
     case command::SwingHighLow:
-    case command::TradeSettings:
-    case command::MethodSettings:
-    case command::SetOpenPoint:
-    case command::SetClosePoints:
-    case command::SetAlarms:
         return true;
     default:
         return false;
@@ -324,6 +320,13 @@ void MainWindow::AfterStep()
     Refresh();
 }
 
+void MainWindow::AfterStepForward()
+{
+    if (session.Ready() && alarms.Check(settings.series))
+        ui.Beep();
+    AfterStep();
+}
+
 void MainWindow::RunCommand(int id)
 {
     tips->CloseTips();
@@ -331,7 +334,7 @@ void MainWindow::RunCommand(int id)
     switch (id) {
     case command::Next:
         session.Step();
-        AfterStep();
+        AfterStepForward();
         return;
     case command::BuyKey:
     case command::SellKey:
@@ -416,7 +419,37 @@ void MainWindow::RunCommand(int id)
                 UiHost::BoxKind::Error);
             return;
         }
-        ShowPlaceholder(id);
+        if (RunAlertSettings(this, settings, ui))
+            Refresh();
+        return;
+    case command::TradeSettings:
+        if (RunTradeSettings(this, settings, ui)) {
+            RefreshMenus();
+            Refresh();
+        }
+        return;
+    case command::MethodSettings:
+        if (RunMethodSettings(this, settings)) {
+            RefreshMenus();
+            chart->OnSeriesChanged();
+            Refresh();
+        }
+        return;
+    case command::SetOpenPoint:
+        if (session.Ready() && RunOpenPoint(this, ui, series)) {
+            RefreshMenus();
+            Refresh();
+        }
+        return;
+    case command::SetClosePoints:
+        if (session.Ready() && RunClosePoints(this, ui, series)) {
+            RefreshMenus();
+            Refresh();
+        }
+        return;
+    case command::SetAlarms:
+        if (session.Ready() && RunAlarmPrices(this, ui, series, alarms))
+            Refresh();
         return;
     case command::BackOneBar:
         session.BackOneBar();
@@ -425,11 +458,11 @@ void MainWindow::RunCommand(int id)
         return;
     case command::SkipToNextDay:
         session.SkipToNextDay();
-        AfterStep();
+        AfterStepForward();
         return;
     case command::SkipToEndOfDay:
         session.SkipToEndOfDay();
-        AfterStep();
+        AfterStepForward();
         return;
     case command::LoadFailed:
         ShowLoadFailure(0);
@@ -624,6 +657,7 @@ void MainWindow::OnLoadFinished()
     }
     series.first = series.current;
     contractSymbol.reset();
+    alarms.Clear();
     // The chart takes the new bars first, so the session's first recomputation has its view.
     chart->OnSeriesChanged();
     session.BeginSession();
@@ -749,7 +783,7 @@ bool MainWindow::HandleKey(QKeyEvent* event)
 void MainWindow::StepFromKey()
 {
     session.Step();
-    AfterStep();
+    AfterStepForward();
 }
 
 void MainWindow::QueueRepeatStep()

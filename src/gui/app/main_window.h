@@ -5,6 +5,7 @@
 #include "core/data/data_kind_switch.h"
 #include "core/method/method_offer.h"
 #include "core/method/method_overlay.h"
+#include "core/trading/alarm_points.h"
 #include "core/trading/session_clock.h"
 #include "core/util/config.h"
 #include "gui/app/window_placement.h"
@@ -122,6 +123,8 @@ private:
     void RefreshMenus();
     void Refresh();
     void AfterStep();
+    // After a step forward: an alarm price the bar reached sounds.
+    void AfterStepForward();
     void OnLoadFinished();
     void LeaveSession();
     void ShowResults(const SessionScore& score);
@@ -160,6 +163,7 @@ private:
     ChartIndicatorSource indicatorSource;
     MethodOverlay overlay;
     TradingSession session;
+    AlarmPoints alarms;
 
     QWidget* client = nullptr;
     HeaderWindow* header = nullptr;
