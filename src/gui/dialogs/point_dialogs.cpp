@@ -125,7 +125,7 @@ OpenPointDialog::OpenPointDialog(UiHost& ui, const QString& price, QWidget* pare
     layout->addWidget(shortSide);
 
     auto* row = new QGridLayout;
-    row->setColumnStretch(3, 1);
+    row->setColumnStretch(4, 1);
     field = NumberField("price", 10);
     field->setText(price);
     auto* label = new QLabel(tr("Price:"));
@@ -133,7 +133,9 @@ OpenPointDialog::OpenPointDialog(UiHost& ui, const QString& price, QWidget* pare
     row->addWidget(label, 0, 0);
     row->addWidget(field, 0, 1);
     HyperLink* clear = ClearValue(this);
-    row->addWidget(clear, 0, 2);
+    // The link stands apart from the field, so it does not read as the field's unit.
+    row->setColumnMinimumWidth(2, fontMetrics().averageCharWidth());
+    row->addWidget(clear, 0, 3);
     layout->addLayout(row);
     connect(clear, &HyperLink::Command, this, [this] {
         side = buy->isChecked() ? OpenSide::Buy : OpenSide::Short;
