@@ -270,6 +270,16 @@ void SavePictures(const std::filesystem::path& folder)
             std::printf("%s\n", path.c_str());
     };
 
+    // The frames the benchmark paints, at every zoom level: a change meant to make painting faster
+    // must leave each of them as it was.
+    for (const auto& [kind, name] : { std::pair { Kind::Intraday, "intraday" }, { Kind::Daily, "daily" } }) {
+        ChartRig& rig = Rig(kind);
+        for (int level = 1; level <= 4; ++level) {
+            rig.SetZoom(level);
+            save(rig, std::string("frame-") + name + "-zoom" + std::to_string(level) + ".png");
+        }
+    }
+
     // Daily, mid-session, every indicator pane, a closed and an open trade, a trend line, the
     // mouse over a bar; without the method, whose ladders would hide the rest.
     ChartRig& daily = Rig(Kind::Daily);

@@ -109,7 +109,7 @@ void ChartWindow::drawHover(QPainter& p) const
     const int32_t yp = geometry.panes.priceBottom;
     p.save();
     p.setPen(SolidPen(HoverOrange));
-    p.drawLine(x, 0, x, geometry.height);
+    DrawLine(p, x, 0, x, geometry.height);
     {
         p.save();
         // A round dot needs smoothing to look round.
@@ -167,9 +167,9 @@ void ChartWindow::drawZoomControl(QPainter& p) const
         p.drawRect(r);
         p.setPen(StyledPen(sign, 2, Qt::SolidLine));
         const QPoint c = r.center() + QPoint(1, 1);
-        p.drawLine(c.x() - 3, c.y(), c.x() + 3, c.y());
+        DrawLine(p, c.x() - 3, c.y(), c.x() + 3, c.y());
         if (plus)
-            p.drawLine(c.x(), c.y() - 3, c.x(), c.y() + 3);
+            DrawLine(p, c.x(), c.y() - 3, c.x(), c.y() + 3);
     };
     box(ZoomMinusBox(w), geometry.zoom.level > minimum, overMinus, false);
     box(ZoomPlusBox(w), geometry.zoom.level < 4, overPlus, true);
@@ -231,7 +231,7 @@ void ChartWindow::drawTitles(QPainter& p) const
     const int32_t a = geometry.axisWidth;
     p.save();
     p.setPen(SolidPen(Black));
-    p.drawLine(a + 5, 10, a + 35, 10);
+    DrawLine(p, a + 5, 10, a + 35, 10);
     p.setFont(Font(Face::SansSerif, 10, Weight::Bold));
     const QFontMetrics metrics = p.fontMetrics();
     const std::string symbol = series.symbol.empty() ? series.displayName : series.symbol;
@@ -254,7 +254,7 @@ void ChartWindow::drawTitles(QPainter& p) const
         if (average.period <= 0)
             continue;
         p.setPen(SolidPen(colours[k]));
-        p.drawLine(a + 5, y + 5, a + 35, y + 5);
+        DrawLine(p, a + 5, y + 5, a + 35, y + 5);
         const std::string text = Format(average.exponential ? "EMA(%d)" : "Mvg Avg(%d)", average.period);
         p.drawText(TextTopLeft(metrics, a + 40, y), QString::fromStdString(text));
         y += 14;

@@ -73,15 +73,14 @@ void ChartWindow::drawLevel(QPainter& p, std::vector<PendingLabel>& labels, int3
     if (right < 0 || left > geometry.width)
         return;
     p.setPen(pen);
-    p.drawLine(left, y, right, y);
+    DrawLine(p, left, y, right, y);
     if (label.empty())
         return;
     const QString text = QString::fromStdString(LevelLabelText(label, priceFormat, price));
-    const QFontMetrics metrics = p.fontMetrics();
     // Just above the line's start, so that the text does not cross its own line.
-    const int height = metrics.height();
+    const int height = p.fontMetrics().height();
     labels.push_back(
-        { { left + 2, left + 2 + metrics.horizontalAdvance(text), y - 2 - height, height }, text, labelColour });
+        { { left + 2, left + 2 + texts.Width(p, text), y - 2 - height, height }, text, labelColour });
 }
 
 void ChartWindow::drawLevelLabels(QPainter& p, const std::vector<PendingLabel>& labels) const
@@ -97,7 +96,7 @@ void ChartWindow::drawLevelLabels(QPainter& p, const std::vector<PendingLabel>& 
         if (!places[k].shown)
             continue;
         p.setPen(labels[k].colour);
-        p.drawText(QPoint(labels[k].box.left, places[k].top + ascent), labels[k].text);
+        texts.Draw(p, QPoint(labels[k].box.left, places[k].top + ascent), labels[k].text);
     }
 }
 
@@ -197,10 +196,10 @@ void ChartWindow::drawMethodLevels(QPainter& p) const
                 const int from = Y(trade.close);
                 const int to = Y(trade.target);
                 p.setPen(Solid2(Navy));
-                p.drawLine(x, from, x, to);
+                DrawLine(p, x, from, x, to);
                 const int tip = to < from ? 8 : -8;
-                p.drawLine(x, to, x - 3, to + tip);
-                p.drawLine(x, to, x + 3, to + tip);
+                DrawLine(p, x, to, x - 3, to + tip);
+                DrawLine(p, x, to, x + 3, to + tip);
                 p.setPen(PdscTradeText);
                 const QString text = QStringLiteral("PDSC Trade");
                 p.drawText(QPoint(x - 6 - p.fontMetrics().horizontalAdvance(text), (from + to) / 2), text);
@@ -224,9 +223,9 @@ void ChartWindow::drawMethodLevels(QPainter& p) const
                     return;
                 p.setPen(Solid2(colour));
                 const int y = Y(value);
-                p.drawLine(left, y, right, y);
+                DrawLine(p, left, y, right, y);
                 if (previous && before >= 0)
-                    p.drawLine(left, Y(before), left, y);
+                    DrawLine(p, left, Y(before), left, y);
             };
             line(band.upper, previous ? previous->upper : -1, Blue);
             line(band.lower, previous ? previous->lower : -1, Red);
@@ -244,7 +243,7 @@ void ChartWindow::drawMethodLevels(QPainter& p) const
             continue;
         for (float price : { wall.upper, wall.lower }) {
             if (price >= 0)
-                p.drawLine(left, Y(price), right, Y(price));
+                DrawLine(p, left, Y(price), right, Y(price));
         }
     }
 
@@ -319,7 +318,7 @@ void ChartWindow::drawMethodMarks(QPainter& p) const
         const bool isLong = flags[static_cast<size_t>(b)] < 0;
         p.setPen(isLong ? Navy : Red);
         const int top = isLong ? Y(bar(b).low) + 3 : Y(bar(b).high) - 15;
-        p.drawText(TopLeft(p.fontMetrics(), static_cast<int>(x), top),
+        texts.Draw(p, TopLeft(p.fontMetrics(), static_cast<int>(x), top),
             isLong ? QStringLiteral("L") : QStringLiteral("S"));
     }
 
@@ -335,7 +334,7 @@ void ChartWindow::drawMethodMarks(QPainter& p) const
             const QString text = QString::fromLatin1(VeruziLabel(mark.type));
             const int y = Y(bar(mark.bar).close);
             p.setPen(SolidPen(Black));
-            p.drawLine(x - 50, y - 33, x, y);
+            DrawLine(p, x - 50, y - 33, x, y);
             const int w = p.fontMetrics().horizontalAdvance(text) + 8;
             DrawTag(p, QRect(x - 50 - w, y - 33 - 8, w, 16), text, isLong ? Green : DarkRed);
             continue;
@@ -344,7 +343,7 @@ void ChartWindow::drawMethodMarks(QPainter& p) const
         const QColor colour = isLong ? Green : Red;
         const int y = Y(isLong ? bar(mark.bar).low : bar(mark.bar).high);
         p.setPen(StyledPen(colour, d == 0 ? 1 : 2, Qt::SolidLine));
-        p.drawLine(x, y, x + 3 * geometry.zoom.spacing, y);
+        DrawLine(p, x, y, x + 3 * geometry.zoom.spacing, y);
         p.save();
         // A round dot: smoothed.
         p.setRenderHint(QPainter::Antialiasing);
@@ -366,9 +365,9 @@ void ChartWindow::drawMethodMarks(QPainter& p) const
             p.setPen(StyledPen(down ? Red : Green, level == 1 ? 1 : 2, Qt::SolidLine));
             const int y = Y(down ? bar(mark.bar).high : bar(mark.bar).low);
             const int s = down ? -1 : 1;
-            p.drawLine(x, y + s * 25, x, y + s * 5);
-            p.drawLine(x, y + s * 5, x - h, y + s * 10);
-            p.drawLine(x, y + s * 5, x + h - t, y + s * 10);
+            DrawLine(p, x, y + s * 25, x, y + s * 5);
+            DrawLine(p, x, y + s * 5, x - h, y + s * 10);
+            DrawLine(p, x, y + s * 5, x + h - t, y + s * 10);
         }
     }
 
@@ -383,13 +382,13 @@ void ChartWindow::drawMethodMarks(QPainter& p) const
         if (mark.entry) {
             p.setPen(mark.side == 1 ? Green : Red);
             if (mark.side == 1)
-                p.drawText(TopLeft(metrics, x, Y(b.low) + 5), QStringLiteral("^"));
+                texts.Draw(p, TopLeft(metrics, x, Y(b.low) + 5), QStringLiteral("^"));
             else
-                p.drawText(TopLeft(metrics, x, Y(b.high) - 15), QStringLiteral("v"));
+                texts.Draw(p, TopLeft(metrics, x, Y(b.high) - 15), QStringLiteral("v"));
         } else {
             p.setPen(Blue);
-            p.drawText(
-                TopLeft(metrics, x, mark.side == 1 ? Y(b.high) - 15 : Y(b.low) + 5), QStringLiteral("X"));
+            texts.Draw(
+                p, TopLeft(metrics, x, mark.side == 1 ? Y(b.high) - 15 : Y(b.low) + 5), QStringLiteral("X"));
         }
     }
     for (const LetterMark& mark : results.rovarudaMarks) {
@@ -397,7 +396,7 @@ void ChartWindow::drawMethodMarks(QPainter& p) const
             continue;
         const PriceBar& b = bar(mark.bar);
         p.setPen(QColor(mark.colour.red, mark.colour.green, mark.colour.blue));
-        p.drawText(TopLeft(metrics, X(mark.bar) - 3, mark.above ? Y(b.high) - 15 : Y(b.low) + 5),
+        texts.Draw(p, TopLeft(metrics, X(mark.bar) - 3, mark.above ? Y(b.high) - 15 : Y(b.low) + 5),
             QString(QLatin1Char(mark.letter)));
     }
 
@@ -408,9 +407,9 @@ void ChartWindow::drawMethodMarks(QPainter& p) const
             continue;
         const int x = X(point.bar);
         if (point.high > 0)
-            p.drawLine(x - 1, Y(point.high) - 5, x + 1, Y(point.high) - 5);
+            DrawLine(p, x - 1, Y(point.high) - 5, x + 1, Y(point.high) - 5);
         if (point.low > 0)
-            p.drawLine(x - 1, Y(point.low) + 5, x + 1, Y(point.low) + 5);
+            DrawLine(p, x - 1, Y(point.low) + 5, x + 1, Y(point.low) + 5);
     }
     p.setFont(Font(Face::Arial, 11, Weight::Bold));
     for (const DirUzavPair& pair : results.dirUzavPairs) {
@@ -419,10 +418,10 @@ void ChartWindow::drawMethodMarks(QPainter& p) const
         const QPoint a(X(pair.firstBar), Y(pair.firstPrice));
         const QPoint b(X(pair.secondBar), Y(pair.secondPrice));
         p.setPen(Solid2(Navy));
-        p.drawLine(a, b);
+        DrawLine(p, a, b);
         const QPoint end = b + QPoint(0, pair.isHigh ? -100 : 100);
         p.setPen(SolidPen(Navy));
-        p.drawLine(b, end);
+        DrawLine(p, b, end);
         const QString text = QStringLiteral("DIRUZAV");
         const int w = p.fontMetrics().horizontalAdvance(text) + 8;
         DrawTag(p, QRect(end.x() - w / 2, pair.isHigh ? end.y() - 16 : end.y(), w, 16), text, Navy);
@@ -435,7 +434,7 @@ void ChartWindow::drawMethodMarks(QPainter& p) const
         const QPoint from(X(flag.bar), Y(bar(flag.bar).close));
         const QPoint to = from + QPoint(-50, 50);
         p.setPen(Solid2(Black));
-        p.drawLine(from, to);
+        DrawLine(p, from, to);
         p.setPen(SolidPen(Black));
         p.setBrush(White);
         const QRect box(to.x() - 16, to.y() - 8, 16, 16);

@@ -50,7 +50,7 @@ void DrawPaneList(QPainter& p, const IndicatorList& list, const ChartGeometry& g
 void DrawGuide(QPainter& p, int y, int width)
 {
     p.setPen(SolidPen(GuideGrey));
-    p.drawLine(0, y, width, y);
+    DrawLine(p, 0, y, width, y);
 }
 
 } // namespace
@@ -72,7 +72,7 @@ bool ChartWindow::BeginPane(QPainter& p, const PaneBand& band) const
         return false;
     p.save();
     p.setPen(SolidPen(Black));
-    p.drawLine(0, band.bottom, geometry.width, band.bottom);
+    DrawLine(p, 0, band.bottom, geometry.width, band.bottom);
     p.setClipRect(0, band.top, geometry.width, band.bottom - band.top);
     return true;
 }
@@ -99,7 +99,7 @@ void ChartWindow::drawVolumePane(QPainter& p) const
         if (volume <= 0)
             continue;
         const int top = geometry.height - RoundToPixel(volume * perShare);
-        p.drawLine(static_cast<int>(x), geometry.height, static_cast<int>(x), top);
+        DrawLine(p, static_cast<int>(x), geometry.height, static_cast<int>(x), top);
     }
     p.restore();
 }
@@ -115,7 +115,7 @@ void ChartWindow::drawMacdPane(QPainter& p) const
         DrawGuide(p, toY(guide), geometry.width);
     const int zero = toY(0);
     p.setPen(SolidPen(Black));
-    p.drawLine(0, zero, geometry.width, zero);
+    DrawLine(p, 0, zero, geometry.width, zero);
     const int64_t right = static_cast<int64_t>(geometry.xLast) + geometry.scrollOffset;
     for (int32_t e = lists.macdHist.count - 1; e >= 0; --e) {
         const int64_t x = right - static_cast<int64_t>(lists.macdHist.count - 1 - e) * geometry.zoom.spacing;
@@ -123,7 +123,7 @@ void ChartWindow::drawMacdPane(QPainter& p) const
             break;
         if (x > geometry.width || !HasValue(lists.macdHist[e].value))
             continue;
-        p.drawLine(static_cast<int>(x), zero, static_cast<int>(x), toY(lists.macdHist[e].value));
+        DrawLine(p, static_cast<int>(x), zero, static_cast<int>(x), toY(lists.macdHist[e].value));
     }
     DrawPaneList(p, lists.macd, geometry, SolidPen(Blue), toY);
     DrawPaneList(p, lists.macdSignal, geometry, SolidPen(Red), toY);
@@ -208,7 +208,7 @@ void ChartWindow::drawPriceAxis(QPainter& p) const
         const QString text = PriceText(price);
         // Right-aligned against the tick, so every width of price fits the strip.
         p.drawText(QPoint(a - 6 - metrics.horizontalAdvance(text), y - 7 + metrics.ascent()), text);
-        p.drawLine(a - 4, y, a + 4, y);
+        DrawLine(p, a - 4, y, a + 4, y);
     }
     p.restore();
 }

@@ -129,12 +129,12 @@ void ChartWindow::drawPriceGrid(QPainter& p) const
     const double step = PriceGridStep(static_cast<double>(scale.top) - scale.bottom);
     for (double price : PriceGridLines(scale, step, geometry.panes.priceBottom)) {
         const int y = Y(price);
-        p.drawLine(0, y, geometry.width, y);
+        DrawLine(p, 0, y, geometry.width, y);
     }
     if (scale.ShowsZeroLine()) {
         p.setPen(StyledPen(Black, 3, Qt::SolidLine));
         const int y = Y(0);
-        p.drawLine(0, y, geometry.width, y);
+        DrawLine(p, 0, y, geometry.width, y);
     }
     p.restore();
 }
@@ -148,15 +148,15 @@ void ChartWindow::drawTimeSeparators(QPainter& p) const
         const int x = X(separator.bar);
         if (separator.newDay) {
             p.setPen(StyledPen(Black, 2, Qt::SolidLine));
-            p.drawLine(x, 0, x, geometry.height);
+            DrawLine(p, x, 0, x, geometry.height);
         } else {
             p.setPen(SolidPen(GridGrey));
-            p.drawLine(x, 0, x, geometry.height);
+            DrawLine(p, x, 0, x, geometry.height);
         }
         p.setPen(SolidPen(Black));
-        p.drawLine(x, 0, x, TickLength);
-        p.drawLine(x, yp - TickLength, x, yp);
-        p.drawLine(x, yp, x, yp + TickLength);
+        DrawLine(p, x, 0, x, TickLength);
+        DrawLine(p, x, yp - TickLength, x, yp);
+        DrawLine(p, x, yp, x, yp + TickLength);
     }
     p.restore();
 }
@@ -246,7 +246,7 @@ void ChartWindow::drawPriceBars(QPainter& p) const
         if (series.priceOnly) {
             if (b > 0) {
                 p.setPen(SolidPen(Black));
-                p.drawLine(x - geometry.zoom.spacing, Y(previousClose), x, Y(bar.close));
+                DrawLine(p, x - geometry.zoom.spacing, Y(previousClose), x, Y(bar.close));
             }
             continue;
         }
@@ -261,17 +261,17 @@ void ChartWindow::drawPriceBars(QPainter& p) const
             const QRect body
                 = QRect(QPoint(x - left, std::min(top, bottom)), QPoint(x + right, std::max(top, bottom)));
             p.drawRect(body);
-            p.drawLine(x, body.top(), x, Y(bar.high));
-            p.drawLine(x, body.bottom() + 1, x, Y(bar.low));
+            DrawLine(p, x, body.top(), x, Y(bar.high));
+            DrawLine(p, x, body.bottom() + 1, x, Y(bar.low));
             continue;
         }
         const int8_t index = static_cast<size_t>(b) < colours.size() ? colours[static_cast<size_t>(b)] : -1;
         p.setPen(index >= 1 && index <= 3 ? indexPens[index] : (up ? upPen : downPen));
-        p.drawLine(x, Y(bar.low), x, Y(bar.high));
+        DrawLine(p, x, Y(bar.low), x, Y(bar.high));
         const int yOpen = Y(bar.open);
         const int yClose = Y(bar.close);
-        p.drawLine(x - left, yOpen, x, yOpen);
-        p.drawLine(x, yClose, x + right, yClose);
+        DrawLine(p, x - left, yOpen, x, yOpen);
+        DrawLine(p, x, yClose, x + right, yClose);
     }
     p.restore();
 
@@ -317,9 +317,9 @@ void ChartWindow::drawSecondSeries(QPainter& p) const
             continue;
         const PriceBar& other = second[static_cast<size_t>(*match)];
         const int x = static_cast<int>(x64);
-        p.drawLine(x, y(other.low), x, y(other.high));
-        p.drawLine(x - geometry.zoom.leftTick, y(other.open), x, y(other.open));
-        p.drawLine(x, y(other.close), x + geometry.zoom.rightTick, y(other.close));
+        DrawLine(p, x, y(other.low), x, y(other.high));
+        DrawLine(p, x - geometry.zoom.leftTick, y(other.open), x, y(other.open));
+        DrawLine(p, x, y(other.close), x + geometry.zoom.rightTick, y(other.close));
     }
     p.restore();
 }
@@ -335,12 +335,12 @@ void ChartWindow::drawPartialBar(QPainter& p) const
     if (series.revealedOpen != 0) {
         p.setPen(SolidPen(series.revealedOpen >= previousClose ? Black : DownBar, geometry.zoom.penWidth));
         const int y = Y(series.revealedOpen);
-        p.drawLine(x - geometry.zoom.leftTick, y, x, y);
+        DrawLine(p, x - geometry.zoom.leftTick, y, x, y);
     } else if (series.midDayPrice != 0) {
         p.setPen(SolidPen(Red, geometry.zoom.penWidth));
         const int y = Y(bar.open);
-        p.drawLine(x - 1, y, x, y);
-        p.drawLine(x, y, x, Y(series.midDayPrice));
+        DrawLine(p, x - 1, y, x, y);
+        DrawLine(p, x, y, x, Y(series.midDayPrice));
     }
     p.restore();
 }
@@ -353,7 +353,7 @@ void ChartWindow::drawStopMark(QPainter& p) const
     p.save();
     p.setPen(StyledPen(Black, 3, Qt::SolidLine));
     const int y = Y(series.stopPrice);
-    p.drawLine(geometry.width - 20, y, geometry.width, y);
+    DrawLine(p, geometry.width - 20, y, geometry.width, y);
     p.restore();
 }
 
@@ -437,7 +437,7 @@ void ChartWindow::drawTradeMarkers(QPainter& p) const
               const int y = Y(price);
               const int dy = below ? 50 + extra : -50 - extra;
               p.setPen(SolidPen(Black));
-              p.drawLine(x, y, x - 50, y + dy);
+              DrawLine(p, x, y, x - 50, y + dy);
               p.fillRect(QRect(x - 2, y - 2, 4, 4), Black);
               const QRect box(x - 50 - metrics.horizontalAdvance(text) - 8, y + dy - metrics.height() / 2 - 1,
                   metrics.horizontalAdvance(text) + 8, metrics.height() + 2);
@@ -472,7 +472,7 @@ void ChartWindow::drawFibonacci(QPainter& p) const
     p.setPen(SolidPen(Red));
     for (float price : fibonacci.prices) {
         const int y = Y(price);
-        p.drawLine(0, y, geometry.width, y);
+        DrawLine(p, 0, y, geometry.width, y);
     }
     p.restore();
 }
@@ -489,7 +489,7 @@ void ChartWindow::drawTrendLines(QPainter& p) const
         const QPoint from(X(span->firstBar), Y(span->firstPrice));
         const QPoint to(X(geometry.current), Y(span->endPrice));
         p.setPen(StyledPen(colour, 2, Qt::SolidLine));
-        p.drawLine(from, to);
+        DrawLine(p, from, to);
         if (!isSelected)
             return;
         p.fillRect(QRect(from - QPoint(5, 5), QSize(11, 11)), Red);
@@ -527,7 +527,7 @@ void ChartWindow::drawVerticalLines(QPainter& p) const
             return;
         const int x = X(*bar);
         p.setPen(StyledPen(isSelected ? Red : Blue, 2, Qt::SolidLine));
-        p.drawLine(x, 0, x, geometry.height);
+        DrawLine(p, x, 0, x, geometry.height);
         if (!isSelected || dragging)
             return;
         const QRect hint(x - 70, std::max(0, mouse.y()), 140, 17);

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QPen>
 #include <QRect>
+#include <QTransform>
 
 class QPainter;
 
@@ -70,6 +71,20 @@ inline QPen StyledPen(const QColor& colour, qreal width, Qt::PenStyle style)
     if (style != Qt::SolidLine && width <= 1)
         pen.setCosmetic(true);
     return pen;
+}
+
+// Whether a painter's device transform is no more than a shift by whole pixels, which moves lines,
+// rectangles and texts alike.
+bool WholePixelShift(const QTransform& transform);
+
+// Draws a line with the painter's pen. A horizontal or vertical line of a solid, opaque pen of
+// whole-pixel width on an unscaled, unsmoothed painter is filled as the rectangle of pixels the
+// stroke covers (the raster engine fills it as spans rather than pixel by pixel, with the same
+// pixels); every other line goes to QPainter::drawLine.
+void DrawLine(QPainter& p, int x1, int y1, int x2, int y2);
+inline void DrawLine(QPainter& p, const QPoint& from, const QPoint& to)
+{
+    DrawLine(p, from.x(), from.y(), to.x(), to.y());
 }
 
 // The zoom control's minus and plus boxes in a chart `w` pixels wide.

@@ -430,7 +430,7 @@ void ChartWindow::Paint(QPainter& p, PaintMode mode) const
     drawPreCloseNotice(p);
     p.save();
     p.setPen(SolidPen(Black));
-    p.drawLine(0, 0, geometry.width, 0);
+    DrawLine(p, 0, 0, geometry.width, 0);
     p.restore();
     drawEndOfSession(p);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/chart/chart_core.h"
+#include "gui/chart/text_cache.h"
 
 #include <QImage>
 #include <QPointer>
@@ -228,6 +229,8 @@ private:
     bool overIntraday = false;
     std::optional<LevelLabel> levelLabel;
     std::function<bool(DataKind)> kindOffered;
+    // Layouts of the texts painting writes again and again (painting is const).
+    mutable TextCache texts;
 };
 
 } // namespace tickvane
