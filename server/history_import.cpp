@@ -2,7 +2,7 @@
 
 #include "core/data/price_file_loader.h"
 #include "core/data/price_series.h"
-#include "core/platform/ui_host.h"
+#include "core/platform/same_thread_ui_host.h"
 #include "core/util/dates.h"
 #include "core/util/format.h"
 #include "server/history_generator.h"
@@ -17,28 +17,6 @@ namespace tickvane::server {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The loader's stand-in for the windows: it runs on this thread, so posted tasks run at once and
-// the boxes' texts are kept.
-class CollectingHost : public UiHost {
-public:
-    Answer MessageBox(const std::string&, const std::string& text, BoxKind) override
-    {
-        messages.push_back(text);
-        return Answer::Ok;
-    }
-    void Beep() override { }
-    void Repaint() override { }
-    void Post(std::function<void()> task) override { task(); }
-    void OpenUrl(const std::string&) override { }
-    std::optional<std::string> ChooseSaveFile(
-        const std::string&, const std::string&, const std::string&) override
-    {
-        return std::nullopt;
-    }
-
-    std::vector<std::string> messages;
-};
 
 bool WriteWhole(const fs::path& file, const std::string& text)
 {
@@ -135,7 +113,7 @@ ImportResult ImportHistory(const fs::path& dataFolder, std::string_view symbol, 
             + " (1 to 12 letters, digits, \".\", \"-\", \"^\" or \"=\", with a letter or a digit)");
         return result;
     }
-    CollectingHost host;
+    SameThreadUiHost host;
     PriceSeries series(&host);
     const bool loaded = LoadPriceFile(series, LoadRequest { file.string(), INT32_MIN, INT32_MAX, {} });
     result.messages = host.messages;

@@ -17,6 +17,7 @@ int RunExport(Arguments args);
 int RunConvert(Arguments args);
 int RunReplay(Arguments args);
 int RunIndicators(Arguments args);
+int RunLessons(Arguments args);
 
 // Prints "tickvane-cli: <message>" to standard error and returns 2.
 int UsageError(std::string_view message);

@@ -36,6 +36,7 @@ constexpr Command Commands[] = {
         "[--day-session HH:MM-HH:MM] --do \"ACTIONS\"",
         RunReplay },
     { "indicators", "indicators FILE --start DATE [--steps N] [--set Name=Value]...", RunIndicators },
+    { "lessons", "lessons [FOLDER]", RunLessons },
 };
 
 void PrintUsage(std::FILE* out)

@@ -1,17 +1,15 @@
 // Walks the lesson modules shipped in resources/data: every module, every lesson page, every
 // practice link, its price file and its hint file.
 
-#include "core/data/price_series.h"
-#include "core/lessons/hint_file.h"
 #include "core/lessons/lesson_lists.h"
 #include "core/lessons/lesson_sources.h"
 #include "core/lessons/markup_document.h"
 #include "core/lessons/markup_element.h"
+#include "core/lessons/module_check.h"
 #include "core/lessons/page_source.h"
 #include "core/lessons/session_link.h"
 #include "core/util/config.h"
 #include "fixed_width_measurer.h"
-#include "support/recording_ui_host.h"
 
 #include <algorithm>
 #include <set>
@@ -75,87 +73,36 @@ PageLinks ReadPage(const fs::path& file, const PageReplacements& replacements, c
     return links;
 }
 
-// The longest look-back any indicator of the session needs before its first bar.
-int32_t LookBack(const IndicatorSettings& in)
-{
-    return std::max({ in.avg1, in.avg2, in.avg3, in.macdSlow, in.bolPeriod, in.keltPeriod, in.rsiPeriod,
-        in.dmiPeriod, in.stoKPeriod, 2 * in.swingNumBars });
-}
-
-void CheckSession(const std::string& folder, const std::string& link)
-{
-    SCOPED_TRACE(folder + ": " + link);
-    const std::optional<LessonSession> session = ParseSessionLink(link, Now);
-    ASSERT_TRUE(session.has_value());
-    const std::vector<std::string> problems = SessionProblems(*session);
-    EXPECT_TRUE(problems.empty()) << problems.front();
-    ASSERT_TRUE(session->priceFile) << "practice sessions run on the module's own price files";
-    EXPECT_NE(session->name, session->instrument) << "the session names its made-up company";
-
-    Config config;
-    const std::optional<std::string> data = LessonDataAddress(config, ModuleSource::Local, folder, session->instrument);
-    ASSERT_TRUE(data.has_value());
-    const DateValue end = session->endDate != 0 ? session->endDate : session->startDate + session->duration * 86'400;
-    test::RecordingUiHost ui;
-    PriceSeries series(&ui);
-    series.LoadFile((Shipped / *data).string(), session->startDate, end);
-    ASSERT_TRUE(series.WaitForLoad(std::chrono::seconds(60)));
-    ui.RunPosted();
-    ASSERT_TRUE(series.LoadSucceeded());
-    EXPECT_TRUE(ui.Boxes().empty()) << ui.Boxes().front().text;
-    ASSERT_FALSE(series.bars.empty());
-    EXPECT_EQ(series.bars[static_cast<size_t>(series.current)].time, session->startDate)
-        << "the session starts on a trading day of the file";
-    EXPECT_GE(series.current, LookBack(session->indicators) + 5) << "history before the start";
-    EXPECT_GE(series.bars.back().time, end) << "the file covers the whole session";
-    EXPECT_GE(series.last - series.current, 30) << "a session of at least 30 bars";
-
-    ASSERT_FALSE(session->hintFile.empty()) << "every practice session comes with hints";
-    const std::optional<std::string> hints = LessonHintAddress(config, ModuleSource::Local, folder, session->hintFile);
-    ASSERT_TRUE(hints.has_value());
-    const std::optional<HintFile> hintFile = LoadHintFile(Shipped / *hints);
-    ASSERT_TRUE(hintFile.has_value()) << *hints;
-    EXPECT_TRUE(hintFile->badLines.empty()) << *hints << " line " << hintFile->badLines.front();
-    EXPECT_FALSE(hintFile->hints.empty()) << *hints;
-    for (const LessonHint& hint : hintFile->hints) {
-        EXPECT_GE(hint.when, session->startDate) << hint.text;
-        EXPECT_LE(hint.when, end) << hint.text;
-        // Hints appear when the session reaches their bar: each must fall on one.
-        EXPECT_TRUE(std::any_of(series.bars.begin(), series.bars.end(),
-            [&](const PriceBar& bar) { return bar.time == hint.when; }))
-            << "no bar on the day of: " << hint.text;
-    }
-}
-
 TEST(LessonContent, EveryModuleLessonAndPracticeLinkWorks)
 {
+    const ModuleCheck check = CheckLessonModules(Shipped);
+    for (const ModuleProblem& problem : check.problems)
+        ADD_FAILURE() << problem.where << ": " << problem.what;
+    EXPECT_GE(check.modules, 4);
+    EXPECT_EQ(check.links, check.lessons) << "one practice link per lesson";
+    EXPECT_GT(check.hints, check.links);
+
+    // What the shipped lessons promise beyond what any lesson must do: at least four lessons a
+    // module, each more than a stub, each practising on a made-up company of its module's own
+    // price files, with hints.
     const ModuleList modules = LoadModuleList(Shipped / ModuleListFile, TestModules::Shown);
-    ASSERT_EQ(modules.status, ListStatus::Read);
-    EXPECT_GE(modules.modules.size(), 4u);
-    Config config;
     for (const ModuleEntry& module : modules.modules) {
         SCOPED_TRACE(module.Folder());
         EXPECT_FALSE(module.test);
         EXPECT_FALSE(module.Description().empty());
-        const std::optional<fs::path> indexPath = LessonIndexPath(module.Folder(), Shipped);
-        ASSERT_TRUE(indexPath.has_value());
-        const LessonIndex index = LoadLessonIndex(*indexPath);
-        ASSERT_EQ(index.status, ListStatus::Read);
+        const LessonIndex index = LoadLessonIndex(*LessonIndexPath(module.Folder(), Shipped));
         EXPECT_GE(index.lessons.size(), 4u);
         for (const LessonEntry& lesson : index.lessons) {
             SCOPED_TRACE(lesson.page);
-            const std::optional<std::string> page
-                = LessonPageAddress(config, ModuleSource::Local, module.Folder(), lesson.page);
-            ASSERT_TRUE(page.has_value());
+            const auto page = LessonPageAddress(Config {}, ModuleSource::Local, module.Folder(), lesson.page);
             const PageLinks links = ReadPage(Shipped / *page, { { TitlePlaceholder, LessonHeading(lesson.title) } });
             EXPECT_GE(links.blocks, 6u) << "a lesson, not a stub";
-            ASSERT_EQ(links.sessions.size(), 1u) << "one practice link per lesson";
-            CheckSession(module.Folder(), links.sessions.front());
-            for (const std::string& target : links.pages) {
-                // Links between lessons stay inside the module and name one of its pages.
-                ASSERT_TRUE(target.ends_with(".txt")) << target;
-                const std::string name = target.substr(0, target.size() - 4);
-                EXPECT_TRUE(index.Find(name).has_value()) << target;
+            for (const std::string& link : links.sessions) {
+                const std::optional<LessonSession> session = ParseSessionLink(link, Now);
+                ASSERT_TRUE(session.has_value()) << link;
+                EXPECT_TRUE(session->priceFile) << link;
+                EXPECT_NE(session->name, session->instrument) << link;
+                EXPECT_FALSE(session->hintFile.empty()) << link;
             }
         }
     }
