@@ -48,6 +48,8 @@ constexpr int MinimumPricePaneHeight = 80;
 constexpr int MinimumClientWidth = 720;
 
 constexpr const char* IndicatorsMenuTitle = "Indicators";
+// The data folder's sample price files.
+constexpr const char* SamplesFolder = "samples";
 // The header's "Set Open Point" link.
 constexpr int OpenPointLinkCommand = 106;
 
@@ -401,8 +403,8 @@ void MainWindow::RunCommand(int id)
         if (chooseOpenFile) {
             path = chooseOpenFile();
         } else {
-            const QString chosen = QFileDialog::getOpenFileName(
-                this, QString::fromLatin1(ImportDialogTitle), QString(), QString::fromLatin1(ImportFilter));
+            const QString chosen = QFileDialog::getOpenFileName(this, QString::fromLatin1(ImportDialogTitle),
+                QString::fromStdString(ImportFolder().string()), QString::fromLatin1(ImportFilter));
             if (!chosen.isEmpty())
                 path = chosen.toStdString();
         }
@@ -644,8 +646,20 @@ bool MainWindow::ImportPriceFile(const std::string& path)
     series.symbol = std::filesystem::path(path).stem().string();
     const DateValue start = preview.firstDate + (preview.lastDate - preview.firstDate) / 3;
     series.LoadFile(path, start, preview.lastDate);
+    std::error_code error;
+    lastImportFolder = std::filesystem::absolute(path, error).parent_path();
     RefreshMenus();
     return true;
+}
+
+std::filesystem::path MainWindow::ImportFolder() const
+{
+    if (!lastImportFolder.empty())
+        return lastImportFolder;
+    // The first import starts among the bundled sample files.
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::absolute(dataFolder, error);
+    return std::filesystem::is_directory(folder / SamplesFolder, error) ? folder / SamplesFolder : folder;
 }
 
 void MainWindow::OnLoadFinished()

@@ -90,6 +90,9 @@ public:
     // download of the session setup). Until it is set, the chart offers no other kind for them.
     void SetFuturesReload(std::function<void(const FuturesContract&, FuturesKind)> reload);
 
+    // Where "Import Price File..." opens: the folder of the last file imported, at first the
+    // data folder's samples.
+    std::filesystem::path ImportFolder() const;
     // The file-open dialog of "Import Price File..."; tests replace it.
     void SetOpenFileChooser(std::function<std::optional<std::string>()> chooser);
     // Shows the results of an ended session and gives the dialog's result; by default the modal
@@ -178,6 +181,7 @@ private:
     std::function<void(const FuturesContract&, FuturesKind)> futuresReload;
     std::map<int, QAction*> actions;
     std::function<std::optional<std::string>()> chooseOpenFile;
+    std::filesystem::path lastImportFolder;
     ResultsPresenter presentResults;
     // The results dialog's score exchange and alias updates; joined when the window goes.
     BackgroundJobs jobs;

@@ -95,6 +95,16 @@ TEST(NoSession, MenusAreGreyedAsTheirRulesSayAndTheButtonsBeep)
     EXPECT_FALSE(h.window->Panel()->liveHelpButton->isVisible());
 }
 
+TEST(NoSession, TheFirstImportOpensAmongTheSamplesAndTheNextWhereTheLastFileWas)
+{
+    WindowHarness h;
+    EXPECT_EQ(h.window->ImportFolder(), std::filesystem::absolute(h.dir.Path())) << "no samples folder";
+    std::filesystem::create_directory(h.dir.Path() / "samples");
+    EXPECT_EQ(h.window->ImportFolder(), std::filesystem::absolute(h.dir.Path() / "samples"));
+    ASSERT_TRUE(h.Import("main_window/daily.csv"));
+    EXPECT_EQ(h.window->ImportFolder(), std::filesystem::path(test::Fixture("main_window/daily.csv")).parent_path());
+}
+
 // After a session the window looks as it did before the first one: the chart says that no stock
 // is selected (not that one is loading) and the account is empty.
 TEST(NoSession, AfterASessionTheWindowLooksAsAtStart)
