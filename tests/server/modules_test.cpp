@@ -126,3 +126,51 @@ TEST(ServerShippedModules, ServesTheModulesShippedWithTheProgram)
 
 } // namespace
 } // namespace tickvane
+
+#include "core/lessons/hint_file.h"
+#include "core/lessons/session_link.h"
+#include "core/data/load_helper.h"
+
+namespace tickvane {
+namespace {
+
+// A practice link of a shipped lesson, from the link to a loaded session: its price file and
+// hint file come from the reference server into the cache, and the second time from the cache.
+TEST(ServerShippedModules, APracticeLinkLoadsItsSessionFromTheHost)
+{
+    TempDir dir;
+    RunningServer server(dir / "server");
+    ASSERT_TRUE(server.opened);
+    Config config;
+    config.serviceHost = server.HostAndPort();
+    config.secureHost = server.HostAndPort();
+    const CacheMap cache = LessonCacheMap(config);
+    const TransferControl control { nullptr, nullptr, { 10s, 30s } };
+
+    const std::optional<LessonSession> session = ParseSessionLink(
+        "int://corvel.txt?startDate=2015-06-01&days=120&name=Corvel+Instruments&hintFile=breakouts", 0);
+    ASSERT_TRUE(session.has_value());
+    const auto data = PlanLessonFetch(
+        *LessonDataAddress(config, ModuleSource::Host, "SupportResistance", session->instrument), cache, dir.Path());
+    const auto hints = PlanLessonFetch(
+        *LessonHintAddress(config, ModuleSource::Host, "SupportResistance", session->hintFile), cache, dir.Path());
+    ASSERT_TRUE(data && hints);
+    ASSERT_TRUE(data->needsDownload && hints->needsDownload);
+    for (const LessonFetch* fetch : { &*data, &*hints }) {
+        std::filesystem::create_directories(fetch->local.parent_path());
+        EXPECT_EQ(DownloadToFile(fetch->local, fetch->url, nullptr, control), 200) << fetch->url;
+        EXPECT_FALSE(PlanLessonFetch(fetch->url, cache, dir.Path())->needsDownload);
+    }
+    EXPECT_EQ(data->local, dir / "cache/Modules/SupportResistance/data/corvel.txt");
+
+    test::LoadedSeries loaded;
+    ASSERT_TRUE(loaded.Load(data->local.string(), session->startDate, session->startDate + session->duration * 86'400));
+    const PriceSeries& series = loaded.series;
+    EXPECT_EQ(FormatDate(series.bars[static_cast<size_t>(series.current)].time, 2), "2015-06-01");
+    const std::optional<HintFile> hintFile = LoadHintFile(hints->local);
+    ASSERT_TRUE(hintFile.has_value());
+    EXPECT_FALSE(hintFile->hints.empty());
+}
+
+} // namespace
+} // namespace tickvane

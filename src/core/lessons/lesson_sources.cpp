@@ -67,6 +67,28 @@ std::optional<std::string> LessonHintAddress(
     return Where(config, source, ModulePath(folder) + "hints/" + std::string(name) + ".txt");
 }
 
+CacheMap LessonCacheMap(const Config& config, const std::filesystem::path& cacheFolder)
+{
+    CacheMap cache;
+    cache.Add("http://" + config.serviceHost, cacheFolder);
+    if (config.secureHost != config.serviceHost)
+        cache.Add("http://" + config.secureHost, cacheFolder);
+    return cache;
+}
+
+std::optional<LessonFetch> PlanLessonFetch(
+    std::string_view address, const CacheMap& cache, const std::filesystem::path& dataFolder)
+{
+    if (!address.starts_with("http://") && !address.starts_with("https://"))
+        return LessonFetch { {}, dataFolder / std::string(address), false };
+    const std::optional<std::filesystem::path> cached = cache.CacheFile(address);
+    if (!cached)
+        return std::nullopt;
+    const std::filesystem::path local = cached->is_absolute() ? *cached : dataFolder / *cached;
+    std::error_code error;
+    return LessonFetch { std::string(address), local, !std::filesystem::is_regular_file(local, error) };
+}
+
 std::optional<std::filesystem::path> LessonIndexPath(std::string_view moduleFolder, const std::filesystem::path& folder)
 {
     if (!IsSafeLessonName(moduleFolder, LessonNameKind::ModuleFolder))

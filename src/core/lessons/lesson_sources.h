@@ -2,6 +2,7 @@
 
 #include "core/data/list_refresh.h"
 #include "core/lessons/lesson_lists.h"
+#include "core/lessons/page_source.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -37,6 +38,22 @@ std::optional<std::string> LessonDataAddress(
 // A hint file a practice link names: "Modules/<folder>/hints/<name>.txt".
 std::optional<std::string> LessonHintAddress(
     const Config& config, ModuleSource source, std::string_view folder, std::string_view name);
+
+// The lesson browser's cache: pages and files of the service host and of the lesson host (each
+// as "http://" + host) are kept below `cacheFolder` ("cache" in the data folder).
+CacheMap LessonCacheMap(const Config& config, const std::filesystem::path& cacheFolder = "cache");
+
+// Where a lesson file (a price or hint file of a practice link) is read from, and whether it must
+// be downloaded first: a local address is the file below `dataFolder`; a host address is its
+// cache file, to be downloaded from `url` when it is not there yet. nullopt for a host address
+// the cache does not map.
+struct LessonFetch {
+    std::string url; // empty for a local file
+    std::filesystem::path local;
+    bool needsDownload = false;
+};
+std::optional<LessonFetch> PlanLessonFetch(
+    std::string_view address, const CacheMap& cache, const std::filesystem::path& dataFolder = ".");
 
 // The module's lesson index, "Modules/<folder>/_Index.txt" below `folder`.
 std::optional<std::filesystem::path> LessonIndexPath(

@@ -116,3 +116,39 @@ TEST(ModuleListPage, OneHoverParagraphPerModuleAndTheirNotes)
 
 } // namespace
 } // namespace tickvane
+
+namespace tickvane {
+namespace {
+
+TEST(LessonFetchPlan, HostFilesGoToTheCacheAndLocalFilesStayPut)
+{
+    Config config;
+    config.serviceHost = "127.0.0.1:9000";
+    config.secureHost = "127.0.0.1:9001";
+    test::TempDir dir;
+    const CacheMap cache = LessonCacheMap(config);
+
+    const auto remote = PlanLessonFetch("http://127.0.0.1:9001/Modules/Trends/data/up.txt", cache, dir.Path());
+    ASSERT_TRUE(remote.has_value());
+    EXPECT_EQ(remote->url, "http://127.0.0.1:9001/Modules/Trends/data/up.txt");
+    EXPECT_EQ(remote->local, dir / "cache/Modules/Trends/data/up.txt");
+    EXPECT_TRUE(remote->needsDownload);
+    // Once cached, the copy is used.
+    dir.Write("cache/Modules/Trends/data/up.txt", "cached");
+    EXPECT_FALSE(PlanLessonFetch(remote->url, cache, dir.Path())->needsDownload);
+    // Both hosts share the cache.
+    EXPECT_EQ(PlanLessonFetch("http://127.0.0.1:9000/x.txt", cache, dir.Path())->local, dir / "cache/x.txt");
+
+    const auto local = PlanLessonFetch("Modules/Trends/data/up.txt", cache, dir.Path());
+    ASSERT_TRUE(local.has_value());
+    EXPECT_EQ(local->url, "");
+    EXPECT_EQ(local->local, dir / "Modules/Trends/data/up.txt");
+    EXPECT_FALSE(local->needsDownload);
+
+    // A host the cache does not know, and a name that would climb out of the cache.
+    EXPECT_FALSE(PlanLessonFetch("http://127.0.0.1:9999/x.txt", cache, dir.Path()));
+    EXPECT_FALSE(PlanLessonFetch("http://127.0.0.1:9001/a/../../x.txt", cache, dir.Path()));
+}
+
+} // namespace
+} // namespace tickvane
