@@ -53,39 +53,6 @@ void BindPool(sqlite3_stmt* statement, const ScoreTitle& title)
     sqlite3_bind_int(statement, 4, title.kind == ScoreKind::Random ? 1 : 0);
 }
 
-std::string ColumnText(sqlite3_stmt* statement, int column)
-{
-    const unsigned char* text = sqlite3_column_text(statement, column);
-    const int size = sqlite3_column_bytes(statement, column);
-    return text ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(size)) : std::string();
-}
-
-// Rolls back unless committed.
-class Transaction {
-public:
-    explicit Transaction(sqlite3* db)
-        : db(db)
-        , begun(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK)
-    {
-    }
-    ~Transaction()
-    {
-        if (begun && !committed)
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-    bool Begun() const { return begun; }
-    bool Commit()
-    {
-        committed = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-        return committed;
-    }
-
-private:
-    sqlite3* db;
-    bool begun;
-    bool committed = false;
-};
-
 } // namespace
 
 ScoreStore::~ScoreStore()

@@ -2,7 +2,9 @@
 
 #include "server/http_limits.h"
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -24,6 +26,8 @@ struct ServerOptions {
     std::filesystem::path modulesFolder;
     int threads = 32;
     bool logRequests = true;
+    // The clock that paces wrong chat keys; empty: the steady clock. Tests step their own.
+    std::function<std::chrono::steady_clock::time_point()> clock;
     // Sizes, time limits and connection caps per peer (its `threads` is the field above).
     HttpLimits limits;
 };

@@ -161,6 +161,7 @@ ServiceHost::ServiceHost(ServerOptions options, std::FILE* log)
     : options(std::move(options))
     , log(log)
     , server(std::make_unique<HttpServer>(LimitsOf(this->options)))
+    , keyGuard(this->options.clock)
 {
 }
 
@@ -187,7 +188,8 @@ bool ServiceHost::Open(std::string& message)
     if (error)
         modulesRoot.clear();
     databaseFile = fs::weakly_canonical(options.database, error);
-    if (!store.Open(options.database, message) || !scores.Open(options.database, message)) {
+    if (!store.Open(options.database, message) || !scores.Open(options.database, message)
+        || !chats.Open(options.database, message)) {
         message = "cannot open the database " + options.database.string() + ": " + message;
         return false;
     }
@@ -369,6 +371,9 @@ void ServiceHost::Route()
                 return Answer(res, 500, "500 Internal Server Error\n");
             return Answer(res, 200, orphan ? "<Response>orphan</Response>" : "<Response>OK</Response>");
         }
+        if (action == "SM_RequestChat" || action == "SM_HasChatRequest" || action == "SM_GetChatMesgs"
+            || action == "SM_SendChatMesg" || action == "SM_CloseChat")
+            return ServeChat(action, req, res);
         if (action == "GlintGetIntraday")
             return ServeIntraday(req, res);
         if (action == "Glint")

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/data/futures_list.h"
+#include "server/chat_store.h"
+#include "server/key_guard.h"
 #include "server/score_store.h"
 #include "server/server_options.h"
 #include "server/service_store.h"
@@ -60,6 +62,12 @@ private:
     // The high-score exchange: "Glint" stores a score and answers the list, "Glint2" renames one.
     void ServeScore(const httplib::Request& req, httplib::Response& res);
     void ServeRename(const httplib::Request& req, httplib::Response& res);
+    // The live-help chat of the program: SM_RequestChat, SM_HasChatRequest, SM_GetChatMesgs,
+    // SM_SendChatMesg and SM_CloseChat.
+    void ServeChat(const std::string& action, const httplib::Request& req, httplib::Response& res);
+    std::optional<ChatStore::Chat> KeyedChat(const httplib::Request& req, httplib::Response& res);
+    // A chat key from the system's cryptographic source: 1 to 2^31 - 1; nullopt when it failed.
+    static std::optional<int32_t> NewChatKey();
     void ServeModuleFile(const std::string& rest, httplib::Response& res) const;
     void LogRequest(const std::string& method, const std::string& target, int status, size_t bytes,
         const std::string& address);
@@ -70,6 +78,8 @@ private:
     std::unique_ptr<HttpServer> server;
     ServiceStore store;
     ScoreStore scores;
+    ChatStore chats;
+    KeyGuard keyGuard;
     std::filesystem::path dataRoot;
     std::filesystem::path modulesRoot; // canonical; empty when there are no modules to serve
     int port = 0;
