@@ -18,6 +18,7 @@ int RunConvert(Arguments args);
 int RunReplay(Arguments args);
 int RunIndicators(Arguments args);
 int RunLessons(Arguments args);
+int RunMarkPage(Arguments args);
 
 // Prints "tickvane-cli: <message>" to standard error and returns 2.
 int UsageError(std::string_view message);

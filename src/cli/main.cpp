@@ -37,6 +37,7 @@ constexpr Command Commands[] = {
         RunReplay },
     { "indicators", "indicators FILE --start DATE [--steps N] [--set Name=Value]...", RunIndicators },
     { "lessons", "lessons [FOLDER]", RunLessons },
+    { "mark-page", "mark-page PAGE OUT", RunMarkPage },
 };
 
 void PrintUsage(std::FILE* out)

@@ -86,6 +86,16 @@ std::optional<PageAddress> ResolveAddress(
     return page;
 }
 
+LinkKind KindOfLink(std::string_view target)
+{
+    if (StartsWithNoCase(target, "http://") || StartsWithNoCase(target, "https://")
+        || StartsWithNoCase(target, "mailto:"))
+        return LinkKind::Web;
+    if (StartsWithNoCase(target, "int://"))
+        return LinkKind::HostCommand;
+    return LinkKind::Page;
+}
+
 std::optional<std::filesystem::path> LocalPath(std::string_view address)
 {
     if (!StartsWithNoCase(address, "file://"))

@@ -27,6 +27,11 @@ struct PageAddress {
 std::optional<PageAddress> ResolveAddress(
     std::string_view address, std::string_view base, const std::filesystem::path& programFolder);
 
+// What following a link does: web and mail links open in the system's browser or mail program,
+// "int://" links are commands for the window that hosts the page, anything else is a page.
+enum class LinkKind { Web, HostCommand, Page };
+LinkKind KindOfLink(std::string_view target);
+
 // The local path of a "file://" address, or nullopt for any other address.
 std::optional<std::filesystem::path> LocalPath(std::string_view address);
 

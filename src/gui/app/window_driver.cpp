@@ -4,6 +4,8 @@
 #include "gui/app/command_ids.h"
 #include "gui/app/main_window.h"
 #include "gui/chart/chart_window.h"
+#include "gui/lessons/browser_ctrl.h"
+#include "gui/platform/qt_ui_host.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -152,6 +154,20 @@ bool WindowDriver::Run(const QStringList& words)
         }
         if (!dialog->grab().save(rest, "PNG")) {
             Fail("cannot save " + rest);
+            return false;
+        }
+        return true;
+    }
+    if (verb == "page" && words.size() == 3) {
+        // A lesson page in the browser, as large as the window, saved as a picture.
+        QtUiHost host(&window);
+        BrowserCtrl browser(0, host);
+        browser.resize(window.size());
+        browser.show();
+        browser.Navigate(words[1].toStdString());
+        QCoreApplication::processEvents();
+        if (!browser.grab().save(words[2], "PNG")) {
+            Fail("cannot save " + words[2]);
             return false;
         }
         return true;

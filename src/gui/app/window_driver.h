@@ -18,6 +18,7 @@ class MainWindow;
 //   size W H         resize the window
 //   grab FILE        save a picture of the window as PNG
 //   grab-dialog FILE save a picture of the open modal dialog (the results at a session's end)
+//   page PATH FILE   show a lesson page in a browser as large as the window and save it as PNG
 //   quit             leave with status 0
 // An action that fails ends the program with status 1 and a line on standard error.
 class WindowDriver : public QObject {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/lessons/markup_values.h"
 #include "core/trading/trade_buttons.h"
 #include "core/util/dates.h"
 
@@ -42,6 +43,11 @@ inline QString DisplayText(const char* text)
 }
 
 inline QColor ToQColor(ButtonColour colour)
+{
+    return QColor(colour.red, colour.green, colour.blue);
+}
+
+inline QColor ToQColor(MarkupColour colour)
 {
     return QColor(colour.red, colour.green, colour.blue);
 }

@@ -154,5 +154,24 @@ TEST(PreparePageText, CollapsesWhiteSpaceAndReplaces)
         EXPECT_EQ(PreparePageText(c.text, replacements), c.prepared) << c.text;
 }
 
+TEST(KindOfLink, WebAndMailLinksOpenOutsideAndIntLinksGoToTheHost)
+{
+    const std::pair<const char*, LinkKind> cases[] = {
+        { "http://127.0.0.1/help", LinkKind::Web },
+        { "HTTPS://127.0.0.1/secure", LinkKind::Web },
+        { "mailto:support@example.com", LinkKind::Web },
+        { "MailTo:x@example.com", LinkKind::Web },
+        { "int://replay", LinkKind::HostCommand },
+        { "INT://lesson?x=1", LinkKind::HostCommand },
+        { "next.txt", LinkKind::Page },
+        { "/Modules/index.txt", LinkKind::Page },
+        { "file:///opt/tv/a.txt", LinkKind::Page },
+        { "http:/broken", LinkKind::Page },
+        { "", LinkKind::Page },
+    };
+    for (const auto& [target, kind] : cases)
+        EXPECT_EQ(KindOfLink(target), kind) << target;
+}
+
 } // namespace
 } // namespace tickvane
