@@ -98,6 +98,21 @@ std::vector<LevelLabelPlace> PlaceLevelLabels(
     return places;
 }
 
+HoverLabelBox PlaceHoverLabel(
+    int32_t x, int32_t y, int32_t textWidth, int32_t textHeight, int32_t paneRight, int32_t paneBottom)
+{
+    HoverLabelBox box { x + 2, y + 1, x + 8 + textWidth, y + 3 + textHeight };
+    if (box.right > paneRight) {
+        box.right = x - 2;
+        box.left = box.right - 6 - textWidth;
+    }
+    if (box.bottom > paneBottom) {
+        box.bottom = y - 1;
+        box.top = box.bottom - 2 - textHeight;
+    }
+    return box;
+}
+
 std::string PriceFormatFor(int decimals)
 {
     return Format("%%.%df", std::clamp(decimals, 0, 4));

@@ -51,4 +51,19 @@ struct LevelLabelPlace {
 std::vector<LevelLabelPlace> PlaceLevelLabels(
     std::span<const LevelLabelBox> labels, int32_t paneTop, int32_t paneBottom);
 
+// The box of the hover label at the mouse (x, y) for a text of `textWidth` × `textHeight` pixels:
+// (x + 2, y + 1) to (x + 8 + textWidth, y + 3 + textHeight), inclusive, right of and below the
+// mouse. Where it would pass the pane's right edge (`paneRight`, the last column) it goes left of
+// the mouse instead, and where it would pass the pane's bottom (`paneBottom`, the last row) above
+// it; the text starts 3 pixels right of and 1 pixel below the box's top-left corner.
+struct HoverLabelBox {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+    bool operator==(const HoverLabelBox&) const = default;
+};
+HoverLabelBox PlaceHoverLabel(
+    int32_t x, int32_t y, int32_t textWidth, int32_t textHeight, int32_t paneRight, int32_t paneBottom);
+
 } // namespace tickvane

@@ -2,6 +2,7 @@
 // rectangles, the logo, titles and legends, the bubbles, the level label and the end-of-session box.
 
 #include "core/chart/line_editing.h"
+#include "core/method/level_labels.h"
 #include "core/method/method_overlay.h"
 #include "core/method/tick_index.h"
 #include "core/trading/session_clock.h"
@@ -345,13 +346,14 @@ void ChartWindow::drawLevelLabel(QPainter& p) const
     const QString text = QString::fromStdString(levelLabel->text);
     const int cx = metrics.horizontalAdvance(text);
     const int cy = metrics.height();
-    const int x = levelLabel->x;
-    const int y = levelLabel->y;
+    // The outline of a QRect reaches one pixel past its right and bottom edges.
+    const HoverLabelBox box = PlaceHoverLabel(
+        levelLabel->x, levelLabel->y, cx, cy, geometry.width - 2, geometry.panes.priceBottom - 2);
     p.setPen(SolidPen(HoverOrange));
     p.setBrush(HoverFill);
-    p.drawRect(QRect(QPoint(x + 2, y + 1), QPoint(x + 8 + cx, y + 3 + cy)));
+    p.drawRect(QRect(QPoint(box.left, box.top), QPoint(box.right, box.bottom)));
     p.setPen(Black);
-    p.drawText(TextTopLeft(metrics, x + 5, y + 2), text);
+    p.drawText(TextTopLeft(metrics, box.left + 3, box.top + 1), text);
     p.restore();
 }
 

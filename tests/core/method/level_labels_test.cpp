@@ -75,5 +75,35 @@ const PlacementCase PlacementCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, LevelLabelPlacement, testing::ValuesIn(PlacementCases),
     [](const testing::TestParamInfo<PlacementCase>& info) { return std::string(info.param.name); });
 
+struct HoverCase {
+    const char* name;
+    int32_t x, y;
+    HoverLabelBox expected;
+};
+
+class HoverLabelPlacement : public testing::TestWithParam<HoverCase> { };
+
+// A 60 × 14 text in a pane whose last column is 598 and last row 198.
+TEST_P(HoverLabelPlacement, BesideTheMouseInsideThePane)
+{
+    const HoverCase& c = GetParam();
+    const HoverLabelBox box = PlaceHoverLabel(c.x, c.y, 60, 14, 598, 198);
+    EXPECT_EQ(box, c.expected);
+    EXPECT_GE(box.left, 0);
+    EXPECT_LE(box.right, 598);
+    EXPECT_LE(box.bottom, 198);
+}
+
+const HoverCase HoverCases[] = {
+    { "RightOfAndBelowTheMouse", 100, 50, { 102, 51, 168, 67 } },
+    { "JustFitsAtTheRightEdge", 530, 50, { 532, 51, 598, 67 } },
+    { "LeftOfTheMouseAtTheRightEdge", 531, 50, { 463, 51, 529, 67 } },
+    { "AboveTheMouseAtTheBottom", 100, 190, { 102, 173, 168, 189 } },
+    { "LeftAndAboveInTheCorner", 590, 195, { 522, 178, 588, 194 } },
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, HoverLabelPlacement, testing::ValuesIn(HoverCases),
+    [](const testing::TestParamInfo<HoverCase>& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace tickvane

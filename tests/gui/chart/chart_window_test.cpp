@@ -332,6 +332,23 @@ TEST_F(ChartWindowTest, MethodLevelsAreDrawnAtTheirPriceAndLabelledWithinOnePixe
         0);
 }
 
+TEST_F(ChartWindowTest, ALevelLabelAtTheRightEdgeOpensToTheMouseLeft)
+{
+    Series().methodSettings[SorvikSettings::Chicago] = 1;
+    Begin("intraday_two_days.csv", "2011-03-03 12:00");
+    const SorvikDay& today = overlay.Results().days.back();
+    ASSERT_GT(today.pdsh, 0);
+    const ChartGeometry& g = chart->Geometry();
+    const int y = chart->Scale().PriceToY(today.pdsh);
+    const QColor labelFill(255, 255, 181);
+    // The newest bars, where the mouse rests most, are at the right edge.
+    const int x = g.width - 4;
+    MoveTo(QPoint(x, y));
+    const QImage image = chart->Render(ChartWindow::PaintMode::Screen);
+    EXPECT_GT(CountColour(image, QRect(x - 60, y + 3, 40, 8), labelFill), 100);
+    EXPECT_EQ(CountColour(image, QRect(x, y - 20, g.width - x, 40), labelFill), 0);
+}
+
 TEST_F(ChartWindowTest, ASecondInstrumentIsDrawnGreyOnItsOwnScale)
 {
     Begin("daily_forty_bars.csv", "2011-02-25");
