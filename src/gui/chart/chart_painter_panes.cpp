@@ -206,8 +206,10 @@ void ChartWindow::drawPriceAxis(QPainter& p) const
     for (double price : PriceGridLines(scale, step, geometry.panes.priceBottom)) {
         const int y = Y(price);
         const QString text = PriceText(price);
-        // Right-aligned against the tick, so every width of price fits the strip.
-        p.drawText(QPoint(a - 6 - metrics.horizontalAdvance(text), y - 7 + metrics.ascent()), text);
+        // Right-aligned against the tick, so every width of price fits the strip; a label whose
+        // line lies at the very top is moved down into the window rather than cut.
+        const int top = std::max(y - 7, 1);
+        p.drawText(QPoint(a - 6 - metrics.horizontalAdvance(text), top + metrics.ascent()), text);
         DrawLine(p, a - 4, y, a + 4, y);
     }
     p.restore();

@@ -95,6 +95,27 @@ TEST(NoSession, MenusAreGreyedAsTheirRulesSayAndTheButtonsBeep)
     EXPECT_FALSE(h.window->Panel()->liveHelpButton->isVisible());
 }
 
+// "Change Tick Values..." and F5 have no action in the main window, also during a session: no
+// box, no beep, no step.
+TEST(QuietCommands, ChangeTickValuesAndFFiveDoNothingDuringASession)
+{
+    WindowHarness h;
+    ASSERT_TRUE(h.Import("main_window/daily.csv"));
+    h.window->RunCommand(40006);
+    const int32_t current = h.Current();
+    const size_t trades = h.Series().trades.size();
+    for (int id : { 40052, 40058 }) {
+        h.window->RunCommand(id);
+        QCoreApplication::processEvents();
+    }
+    QTest::keyClick(h.window.get(), Qt::Key_F5);
+    EXPECT_TRUE(h.ui.Boxes().empty());
+    EXPECT_EQ(h.ui.Beeps(), 0);
+    EXPECT_EQ(h.Current(), current);
+    EXPECT_EQ(h.Series().trades.size(), trades);
+    EXPECT_TRUE(h.window->Session().Ready());
+}
+
 TEST(NoSession, TheFirstImportOpensAmongTheSamplesAndTheNextWhereTheLastFileWas)
 {
     WindowHarness h;
