@@ -1,7 +1,6 @@
 #include "core/net/score_protocol.h"
 
 #include "core/net/form_encoding.h"
-#include "core/util/format.h"
 #include "core/util/text.h"
 
 #include <charconv>
@@ -74,9 +73,20 @@ std::string JoinEncoded(const std::vector<std::string>& fields)
     return out;
 }
 
+// A number with a decimal point and `decimals` places whatever the process's locale: printf
+// would write a comma under a locale that uses one, and the other end would not read it.
+std::string Fixed(double value, int decimals)
+{
+    char text[400];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    if (error != std::errc())
+        return "0";
+    return std::string(text, static_cast<size_t>(end - text));
+}
+
 std::string TwoDecimals(double value)
 {
-    return Format("%.2f", value);
+    return Fixed(value, 2);
 }
 
 std::vector<std::string> TitleFields(const ScoreTitle& title)
@@ -183,7 +193,7 @@ std::string ScoreRequestUrl(std::string_view base, const ScoreUpload& upload)
     url += JoinEncoded(TitleFields(upload.title));
     if (upload.shortSelling)
         url += "&short=1";
-    url += "&leverage=" + Format("%f", upload.leverage);
+    url += "&leverage=" + Fixed(upload.leverage, 6);
     return url;
 }
 
@@ -263,11 +273,11 @@ std::string ScoreReplyText(
     int64_t scoreId, int64_t people, double averageScore, const std::vector<ServedScoreRow>& rows)
 {
     std::string out = ScoreReplyVersion;
-    out += Format("\n%lld\t%lld\t%.2f\n", static_cast<long long>(scoreId), static_cast<long long>(people),
-        averageScore);
-    for (const ServedScoreRow& row : rows)
-        out += Format("%s\t%s\t%.2f\t%d\n", OneLineField(row.date).c_str(), OneLineField(row.name).c_str(),
-            row.score, row.isYou ? 1 : 0);
+    out += "\n" + std::to_string(scoreId) + "\t" + std::to_string(people) + "\t" + TwoDecimals(averageScore) + "\n";
+    for (const ServedScoreRow& row : rows) {
+        out += OneLineField(row.date) + "\t" + OneLineField(row.name) + "\t" + TwoDecimals(row.score) + "\t"
+            + (row.isYou ? "1" : "0") + "\n";
+    }
     return out;
 }
 

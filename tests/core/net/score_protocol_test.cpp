@@ -1,5 +1,7 @@
 #include "core/net/form_encoding.h"
 #include "core/net/score_protocol.h"
+#include "support/comma_locale.h"
+#include "support/temp_dir.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -45,6 +47,28 @@ TEST(ScoreRequest, WritesEveryFieldInOrderWithTheKindAndTheTrailingOptions)
     EXPECT_EQ(ScoreRequestUrl("http://h", upload),
         "http://h/tc?action=Glint&title=IBM_2012-01-03_12_12.50_0_20261213105pm_Anonymous_-1.50_None_-3.20"
         "&short=1&leverage=2.500000");
+}
+
+// The program may run under a locale whose numbers use a comma; the wire never does.
+TEST(ScoreRequest, WritesDecimalPointsUnderACommaLocale)
+{
+    test::TempDir dir;
+    std::string url;
+    std::string reply;
+    std::string printed;
+    {
+        test::CommaLocale comma(dir.Path());
+        if (!comma.Active())
+            GTEST_SKIP() << "no locale sources to build de_DE from";
+        printed = test::CommaLocale::PrintedOneAndAHalf();
+        url = ScoreRequestUrl("http://h", ScoreUpload { SampleTitle(), false, 2.5 });
+        reply = ScoreReplyText(3, 2, 4.5, { { "2026-12-13", "Pat", -1.25, true } });
+    }
+    EXPECT_EQ(printed, "1,5") << "the locale in force prints a comma";
+    EXPECT_EQ(url,
+        "http://h/tc?action=Glint&title=IBM_2012-01-03_12_12.50_4_20261213105pm_Anonymous_-1.50_Chosen_-3.20"
+        "&leverage=2.500000");
+    EXPECT_EQ(reply, "V1.0\n3\t2\t4.50\n2026-12-13\tPat\t-1.25\t1\n");
 }
 
 struct AliasCase {

@@ -1,8 +1,7 @@
 #include "core/trading/trade_settings.h"
+#include "support/comma_locale.h"
 #include "trading_setup.h"
 
-#include <clocale>
-#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace tickvane {
@@ -41,25 +40,17 @@ class StoredRealsTest : public TradingTest { };
 // locale with localedef when the machine has its sources.
 TEST_F(StoredRealsTest, AreWrittenWithADecimalPointUnderACommaLocale)
 {
-    const std::filesystem::path locales = dir / "locales";
-    const std::string build
-        = "localedef -i de_DE -f UTF-8 " + (locales / "de_DE.UTF-8").string() + " >/dev/null 2>&1";
-    std::filesystem::create_directories(locales);
-    if (std::system(build.c_str()) != 0)
-        GTEST_SKIP() << "no locale sources to build de_DE from";
-    const std::string localePath = locales.string();
-    test::ScopedEnv path("LOCPATH", localePath.c_str());
-    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
-    ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr);
-    char probe[32];
-    std::snprintf(probe, sizeof probe, "%.1f", 1.5);
-    const std::string printed = probe;
-
-    settings.commission = 995;
-    settings.bolDeviation = 2.5;
-    settings.SaveTradeSettings();
-    settings.WriteReal("BolDeviation", settings.bolDeviation);
-    std::setlocale(LC_NUMERIC, before.c_str());
+    std::string printed;
+    {
+        test::CommaLocale comma(dir.Path());
+        if (!comma.Active())
+            GTEST_SKIP() << "no locale sources to build de_DE from";
+        printed = test::CommaLocale::PrintedOneAndAHalf();
+        settings.commission = 995;
+        settings.bolDeviation = 2.5;
+        settings.SaveTradeSettings();
+        settings.WriteReal("BolDeviation", settings.bolDeviation);
+    }
 
     EXPECT_EQ(printed, "1,5") << "the locale in force prints a comma";
     EXPECT_EQ(registry.ReadText(SettingsStore::KeyPath, "Commission"), "995.000000");
