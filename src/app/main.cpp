@@ -9,6 +9,7 @@
 #include "core/util/data_folder.h"
 #include "core/util/random_source.h"
 #include "gui/app/main_window.h"
+#include "gui/app/practice_loop.h"
 #include "gui/app/window_driver.h"
 #include "gui/platform/qt_sound_player.h"
 #include "gui/platform/qt_ui_host.h"
@@ -72,12 +73,19 @@ int main(int argc, char** argv)
     auto window = std::make_unique<MainWindow>(
         WindowPlacement::Read(registry), AppServices { settings, ui, &sounds, config, &usageLog });
     ui.SetWindow(window.get());
+    // The session setup, the session, the results and the setup again. A child of the window, so
+    // it goes with it.
+    auto* practice = new PracticeLoop(*window, SetupServices { settings, ui, config, RandomSource::Process() });
     window->show();
-    // `tickvane FILE` starts a session on a price file, as File → Import Price File... does.
+    // `tickvane FILE` starts a session on a price file, as File → Import Price File... does;
+    // otherwise the program opens on the session setup.
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() > 1) {
         const std::filesystem::path file = arguments.at(1).toStdString();
-        window->ImportPriceFile((file.is_absolute() ? file : startFolder / file).string());
+        if (!window->ImportPriceFile((file.is_absolute() ? file : startFolder / file).string()))
+            practice->OpenSetup();
+    } else {
+        practice->OpenSetup();
     }
 
     // TICKVANE_GRAB=<file.png>: save a picture of the window once it is up, then quit. Used by the

@@ -8,6 +8,7 @@
 #include "cli/series_json.h"
 #include "core/data/price_history_loader.h"
 #include "core/platform/registry_store.h"
+#include "core/trading/session_choice.h"
 #include "core/trading/settings_store.h"
 #include "core/util/config.h"
 #include "core/util/data_folder.h"
@@ -43,19 +44,6 @@ public:
 private:
     CollectingUiHost& host;
 };
-
-// Whole days from `start` to the same day `months` calendar months later.
-int32_t MonthsInDays(DateValue start, int months)
-{
-    if (months == 0)
-        return 0;
-    CalendarRecord end = ToCalendar(start);
-    end.month += months;
-    const DateValue endDate = FromCalendar(end);
-    if (endDate == 0)
-        return 0;
-    return static_cast<int32_t>((static_cast<int64_t>(endDate) - start + 43'200) / 86'400);
-}
 
 } // namespace
 
@@ -107,7 +95,7 @@ int RunFetch(Arguments args)
     ReportingObserver observer(host);
     PriceHistoryLoader loader(settings, config, host, observer);
 
-    loader.StartPriceLoad(*symbol, start, MonthsInDays(start, months), mystery);
+    loader.StartPriceLoad(*symbol, start, MonthsToDays(start, months), mystery);
     if (!loader.WaitUntilIdle(LoadBound)) {
         host.MessageBox("Error", "The price history did not finish loading.", UiHost::BoxKind::Error);
         return PrintFailure(host.Messages());

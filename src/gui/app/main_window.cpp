@@ -376,6 +376,8 @@ void MainWindow::RunCommand(int id)
     case command::AbortSession:
         if (session.Ready())
             session.Abort();
+        else if (series.loadState.load() == PriceSeries::LoadState::Idle)
+            emit SetupRequested();
         return;
     case command::Candlesticks:
         ToggleCandlesticks();
@@ -700,8 +702,7 @@ void MainWindow::ShowResults(const SessionScore& score)
 
 void MainWindow::LeaveSession()
 {
-    // Until the session setup exists, leaving a session returns to an empty window from which
-    // the next file is imported.
+    // The window empties; the practice loop follows with the session setup.
     StopRepeating();
     PriceSeries& series = settings.series;
     {

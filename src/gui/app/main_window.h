@@ -111,6 +111,8 @@ signals:
     void SessionLeft();
     // After every move of the current bar and every order.
     void Refreshed();
+    // "Abort trading session" with no session running: back to choosing one.
+    void SetupRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -4,13 +4,16 @@
 #include "gui/app/command_ids.h"
 #include "gui/app/main_window.h"
 #include "gui/chart/chart_window.h"
+#include "gui/dialogs/session_setup_dialog.h"
 #include "gui/lessons/browser_ctrl.h"
 #include "gui/platform/qt_ui_host.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
+#include <QTabBar>
 #include <QTimer>
 
 #include <cstdio>
@@ -168,6 +171,29 @@ bool WindowDriver::Run(const QStringList& words)
         QCoreApplication::processEvents();
         if (!browser.grab().save(words[2], "PNG")) {
             Fail("cannot save " + words[2]);
+            return false;
+        }
+        return true;
+    }
+    if (verb.startsWith("setup-") || verb == "grab-setup") {
+        auto* setup = window.findChild<SessionSetupDialog*>();
+        if (!setup || !setup->isVisible()) {
+            Fail("the session setup is not open");
+            return false;
+        }
+        if (verb == "setup-tab") {
+            setup->Controls().tabs->setCurrentIndex(rest.toInt());
+        } else if (verb == "setup-file") {
+            setup->Controls().fileName->setText(rest);
+            emit setup->Controls().fileName->editingFinished();
+        } else if (verb == "grab-setup") {
+            QCoreApplication::processEvents();
+            if (!setup->grab().save(rest, "PNG")) {
+                Fail("cannot save " + rest);
+                return false;
+            }
+        } else {
+            Fail("unknown action: " + words.join(' '));
             return false;
         }
         return true;

@@ -19,6 +19,9 @@ class MainWindow;
 //   grab FILE        save a picture of the window as PNG
 //   grab-dialog FILE save a picture of the open modal dialog (the results at a session's end)
 //   page PATH FILE   show a lesson page in a browser as large as the window and save it as PNG
+//   setup-tab N      show tab N (0-3) of the open session setup
+//   setup-file PATH  put a price file into the open session setup's import tab and read it
+//   grab-setup FILE  save a picture of the open session setup as PNG
 //   quit             leave with status 0
 // An action that fails ends the program with status 1 and a line on standard error.
 class WindowDriver : public QObject {

@@ -235,7 +235,9 @@ void ChartWindow::drawTitles(QPainter& p) const
     DrawLine(p, a + 5, 10, a + 35, 10);
     p.setFont(Font(Face::SansSerif, 10, Weight::Bold));
     const QFontMetrics metrics = p.fontMetrics();
-    const std::string symbol = series.symbol.empty() ? series.displayName : series.symbol;
+    // A mystery stock is not named while it is traded.
+    const std::string symbol
+        = series.quiet ? std::string("Mystery Stock") : series.symbol.empty() ? series.displayName : series.symbol;
     std::string title = symbol;
     if (series.isFutures && series.tickSize > 0) {
         const int points

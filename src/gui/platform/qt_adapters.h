@@ -5,6 +5,7 @@
 #include "core/util/dates.h"
 
 #include <QColor>
+#include <QDate>
 #include <QDateTime>
 #include <QString>
 
@@ -71,6 +72,27 @@ inline DateValue ToDateValue(const QDateTime& time)
     if (!time.isValid())
         return 0;
     return static_cast<DateValue>(time.toSecsSinceEpoch());
+}
+
+// The calendar day of a date value, in local time; an invalid date for 0.
+inline QDate ToQDate(DateValue date)
+{
+    if (date == 0)
+        return {};
+    const CalendarRecord day = ToCalendar(date);
+    return QDate(day.year, day.month, day.day);
+}
+
+// Local midnight of a calendar day; 0 for an invalid one.
+inline DateValue ToDayValue(const QDate& day)
+{
+    if (!day.isValid())
+        return 0;
+    CalendarRecord record;
+    record.year = day.year();
+    record.month = day.month();
+    record.day = day.day();
+    return FromCalendar(record);
 }
 
 } // namespace tickvane
