@@ -114,6 +114,9 @@ std::optional<std::filesystem::path> CacheMap::CacheFile(std::string_view addres
         if (!address.starts_with(prefix))
             continue;
         std::string_view rest = address.substr(prefix.size());
+        // A prefix ends at a path boundary: "http://host:84" is no prefix of "http://host:8470/".
+        if (!prefix.ends_with('/') && !rest.empty() && !rest.starts_with('/'))
+            continue;
         while (rest.starts_with("/"))
             rest.remove_prefix(1);
         if (!SafeCacheName(rest))

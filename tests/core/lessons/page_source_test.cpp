@@ -68,6 +68,8 @@ TEST(CacheMap, MapsTheRestOfTheAddressBelowTheFolder)
     EXPECT_EQ(map.CacheFile("http://127.0.0.1/Modules/a.txt"), std::nullopt) << "no mapping yet";
     map.Add("http://127.0.0.1:8470/Modules/", "/data/Modules");
     map.Add("http://127.0.0.1:8470/", "/data/cache");
+    map.Add("http://127.0.0.1:8470", "/data/short"); // a prefix without its slash
+    map.Add("http://127.0.0.1:8471/x", "/data/other8471");
     struct Case {
         const char* address;
         const char* file; // nullptr: not cached
@@ -83,6 +85,9 @@ TEST(CacheMap, MapsTheRestOfTheAddressBelowTheFolder)
         { "http://127.0.0.1:8470/Modules/a\nb.txt", nullptr },
         { "http://127.0.0.1:8470/Modules/", nullptr },
         { "http://127.0.0.1:8470/Modules//abs", "/data/Modules/abs" },
+        { "http://127.0.0.1:84701/Modules/p.txt", nullptr },
+        { "http://127.0.0.1:8471/x/p.txt", "/data/other8471/p.txt" },
+        { "http://127.0.0.1:8471/xy/p.txt", nullptr },
     };
     for (const Case& c : cases) {
         const std::optional<std::filesystem::path> file = map.CacheFile(c.address);
