@@ -183,6 +183,8 @@ bool WindowDriver::Run(const QStringList& words)
         }
         if (verb == "setup-tab") {
             setup->Controls().tabs->setCurrentIndex(rest.toInt());
+        } else if (verb == "setup-close") {
+            setup->reject();
         } else if (verb == "setup-file") {
             setup->Controls().fileName->setText(rest);
             emit setup->Controls().fileName->editingFinished();

@@ -21,6 +21,7 @@ class MainWindow;
 //   page PATH FILE   show a lesson page in a browser as large as the window and save it as PNG
 //   setup-tab N      show tab N (0-3) of the open session setup
 //   setup-file PATH  put a price file into the open session setup's import tab and read it
+//   setup-close      close the open session setup as its window's close button does
 //   grab-setup FILE  save a picture of the open session setup as PNG
 //   quit             leave with status 0
 // An action that fails ends the program with status 1 and a line on standard error.

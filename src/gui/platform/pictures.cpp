@@ -108,7 +108,9 @@ void DrawLogo(QPainter& painter, QSizeF size)
 {
     const QIcon icon = ProgramIcon();
     const qreal side = size.height() - 4;
-    painter.drawPixmap(QRectF(2, 2, side, side), icon.pixmap(QSize(64, 64)), QRectF(0, 0, 64, 64));
+    // The icon's pixmap comes at the screen's pixel ratio: its whole area is the source, not 64 pixels.
+    const QPixmap picture = icon.pixmap(QSize(64, 64));
+    painter.drawPixmap(QRectF(2, 2, side, side), picture, QRectF(picture.rect()));
     painter.setFont(MappedFont("Arial Bold", -20, FontWeight::Bold));
     painter.setPen(QColor(24, 40, 72));
     painter.drawText(QRectF(side + 8, 0, size.width() - side - 8, size.height()),
