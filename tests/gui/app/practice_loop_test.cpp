@@ -16,8 +16,10 @@
 #include "support/wait_until.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QtTest/QTest>
 
@@ -150,6 +152,77 @@ TEST(PracticeLoop, AnImportedFileFromTheSetupTradesItsChosenRangeAndAbortWithout
     EXPECT_FALSE(series.isFutures);
     EXPECT_EQ(series.CurrentBar().time, ParseDate("2013-01-10"));
     EXPECT_EQ(series.bars[static_cast<size_t>(series.last)].time, ParseDate("2013-02-01"));
+}
+
+// The program runs in its data folder, where futures data is kept by relative paths.
+class InFolder {
+public:
+    explicit InFolder(const std::filesystem::path& folder)
+        : previous(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(folder);
+    }
+    ~InFolder() { std::filesystem::current_path(previous); }
+
+private:
+    std::filesystem::path previous;
+};
+
+TEST(PracticeLoop, FuturesFromTheServiceHostAreDownloadedBehindTheProgressWindowAndTraded)
+{
+    LoopHarness h;
+    InFolder inside(h.dir.Path());
+    h.loop->OpenSetup();
+    SessionSetupDialog* setup = h.loop->Setup();
+    ASSERT_NE(setup, nullptr);
+    const SetupControls& c = setup->Controls();
+    c.tabs->setCurrentIndex(2);
+    c.exchangeList->setCurrentText("CME");
+    c.contractList->setCurrentText("E-mini S&P 500");
+    c.startPicker->setDate(QDate(2012, 3, 1));
+    c.endPicker->setDate(QDate(2012, 9, 28));
+    c.trade->click();
+    ASSERT_TRUE(h.Until([&] { return h.window->Session().Ready(); })) << h.ui.Boxes().size();
+    PriceSeries& series = h.settings->series;
+    EXPECT_TRUE(series.isFutures);
+    EXPECT_FALSE(series.isImport);
+    EXPECT_EQ(series.symbol, "@ES");
+    EXPECT_EQ(series.tickValue, 12.5f);
+    EXPECT_EQ(series.nightMargin, 22500.0f);
+    EXPECT_GE(series.CurrentBar().time, ParseDate("2012-03-01"));
+    EXPECT_LE(series.bars[static_cast<size_t>(series.last)].time, ParseDate("2012-09-28"));
+    EXPECT_TRUE(std::filesystem::exists(h.dir / "data/futures/@ES-daily.txt"));
+    EXPECT_FALSE(std::filesystem::exists(h.dir / "data/futures/@ES-daily.txt.part"));
+    EXPECT_TRUE(h.ui.Boxes().empty());
+}
+
+TEST(PracticeLoop, IntradayFuturesComeAsBarsOfTheChosenDaysWithTheirLeadIn)
+{
+    LoopHarness h;
+    InFolder inside(h.dir.Path());
+    h.loop->OpenSetup();
+    SessionSetupDialog* setup = h.loop->Setup();
+    ASSERT_NE(setup, nullptr);
+    const SetupControls& c = setup->Controls();
+    c.tabs->setCurrentIndex(2);
+    c.intraday->click();
+    c.exchangeList->setCurrentText("CME");
+    c.contractList->setCurrentText("E-mini S&P 500");
+    c.startPicker->setDate(QDate(2026, 9, 14));
+    c.endPicker->setDate(QDate(2026, 9, 18));
+    c.startTime->setCurrentIndex(10);
+    c.stopTime->setCurrentIndex(17);
+    c.trade->click();
+    ASSERT_TRUE(h.Until([&] { return h.window->Session().Ready(); })) << h.ui.Boxes().size();
+    PriceSeries& series = h.settings->series;
+    EXPECT_TRUE(series.isFutures);
+    EXPECT_TRUE(series.hasTime);
+    const SessionChoice& choice = setup->Choice();
+    EXPECT_TRUE(std::filesystem::exists(h.dir / choice.fileName)) << choice.fileName;
+    EXPECT_GE(series.CurrentBar().time, ParseDateTime("2026-09-14 09:30"));
+    // The days before the start are history for the chart and the method.
+    EXPECT_LT(series.bars.front().time, ParseDate("2026-09-01"));
+    EXPECT_LE(series.bars[static_cast<size_t>(series.last)].time, ParseDateTime("2026-09-18 16:00"));
 }
 
 } // namespace
