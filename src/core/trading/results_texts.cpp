@@ -1,6 +1,7 @@
 #include "core/trading/results_texts.h"
 
 #include "core/data/instrument_lists.h"
+#include "core/trading/session_choice.h"
 #include "core/util/format.h"
 
 #include <algorithm>
@@ -50,7 +51,10 @@ ResultsFacts DescribeResults(const PriceSeries& series, const SessionScore& scor
     facts.fileName = std::filesystem::path(series.filePath).filename().string();
     facts.alternateText = series.displayName;
     facts.start = series.startTime;
-    facts.sessionDays = series.sessionDays;
+    // A downloaded stock's length is kept in months (as the setup chose it); a loaded file's in
+    // days. The results count days.
+    const bool downloaded = !series.isImport && !series.isFutures && !series.isForex;
+    facts.sessionDays = downloaded ? MonthsToDays(series.startTime, series.sessionDays) : series.sessionDays;
     if (!series.bars.empty()) {
         const int32_t lastIndex = static_cast<int32_t>(series.bars.size()) - 1;
         const auto at = [&](int32_t index) { return series.bars[static_cast<size_t>(std::clamp(index, 0, lastIndex))].time; };

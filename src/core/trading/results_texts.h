@@ -30,7 +30,7 @@ struct ResultsFacts {
     std::string fileName; // imported files
     std::string alternateText; // the instrument when there is no symbol
     DateValue start = 0;
-    int32_t sessionDays = 0; // the chosen length; without one, the days from start to the last bar
+    int32_t sessionDays = 0; // the length in days; without one, the days from start to the last bar
     DateValue firstDay = 0; // the session's first and last bar
     DateValue lastDay = 0;
     bool shortSelling = false;

@@ -159,7 +159,7 @@ TEST_F(TradingTest, ResultsFactsComeFromTheSeriesAndDecideTheUpload)
     series.displayName = "Mystery Stock";
     series.quiet = true;
     series.startTime = ParseDate("2012-03-01");
-    series.sessionDays = 90;
+    series.sessionDays = 3; // months, as the setup keeps a downloaded stock's length
     InstrumentLists lists;
     SessionScore score = Score(3.5f, 2, 1.25f);
     score.avgTradePercent = 1.75f;
@@ -167,6 +167,8 @@ TEST_F(TradingTest, ResultsFactsComeFromTheSeriesAndDecideTheUpload)
     ResultsFacts facts = DescribeResults(series, score, lists, true, 2.0);
     EXPECT_TRUE(facts.mystery);
     EXPECT_TRUE(facts.ExchangesScores());
+    EXPECT_EQ(facts.sessionDays, 92); // 2012-03-01 to 2012-06-01
+    EXPECT_EQ(ResultsHeading(facts), "The stock you just traded from 2012-03-01 for 92 days was:");
     EXPECT_EQ(facts.firstDay, series.bars[1].time);
     EXPECT_EQ(facts.lastDay, series.bars[3].time);
     ScoreUpload upload = ResultsUpload(facts, "2026-12-13  1:05 pm", "Ann & Bo_2");
@@ -183,11 +185,16 @@ TEST_F(TradingTest, ResultsFactsComeFromTheSeriesAndDecideTheUpload)
     facts = DescribeResults(series, Score(0, 0, 1), lists, false, 1.0);
     EXPECT_EQ(ResultsUpload(facts, "x", "a").title.kind, ScoreKind::None);
 
-    // Without a symbol the alternate text names the instrument.
+    // Without a symbol the alternate text names the instrument. A futures file keeps its length
+    // in days.
     series.symbol.clear();
     series.displayName = "E-mini S&P 500";
+    series.isFutures = true;
+    series.sessionDays = 360;
     facts = DescribeResults(series, score, lists, false, 1.0);
     EXPECT_EQ(ResultsInstrument(facts), "E-mini S&P 500");
+    EXPECT_EQ(ResultsHeading(facts), "The future you just traded from 2012-03-01 for 12 months was:");
+    series.isFutures = false;
 
     // Imported and intraday sessions get the short form.
     series.isImport = true;
