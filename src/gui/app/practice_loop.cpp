@@ -34,6 +34,18 @@ PracticeLoop::PracticeLoop(MainWindow& window, SetupServices services)
         if (hook->loop)
             hook->loop->OnFileLoadFinished();
     };
+    // The chart's Daily and Intraday boxes of a futures session: the setup opens on the same
+    // contract with the other kind of bars, for the user to choose the days.
+    window.SetFuturesReload([this](const FuturesContract& contract, FuturesKind kind) {
+        SessionChoice prepared = LoadRememberedChoice(this->services.settings.Registry());
+        prepared.random = 0;
+        prepared.fileImport = 0;
+        prepared.futureTab = 1;
+        prepared.exchange = contract.exchange;
+        prepared.future = contract.name;
+        prepared.ftIntraday = kind == FuturesKind::Intraday ? 1 : 0;
+        OpenSetup(prepared);
+    });
     window.Session().hooks.reloadDownloaded = [this] {
         loader->ReloadPrices(this->services.settings.series.symbol, 0, 0);
     };

@@ -8,6 +8,7 @@
 #include "gui/app/command_ids.h"
 #include "gui/app/main_window.h"
 #include "gui/app/practice_loop.h"
+#include "gui/chart/chart_window.h"
 #include "gui/controls/hyper_link.h"
 #include "gui/dialogs/setup_widgets.h"
 #include "server/running_server.h"
@@ -168,17 +169,29 @@ private:
     std::filesystem::path previous;
 };
 
+// Opens the setup on the futures tab with the E-mini S&P 500 of the given kind.
+SessionSetupDialog* OpenOnTheEmini(LoopHarness& h, FuturesKind kind)
+{
+    h.loop->OpenSetup();
+    SessionSetupDialog* setup = h.loop->Setup();
+    if (!setup)
+        return nullptr;
+    const SetupControls& c = setup->Controls();
+    c.tabs->setCurrentIndex(2);
+    if (kind == FuturesKind::Intraday)
+        c.intraday->click();
+    c.exchangeList->setCurrentText("CME");
+    c.contractList->setCurrentText("E-mini S&P 500");
+    return setup;
+}
+
 TEST(PracticeLoop, FuturesFromTheServiceHostAreDownloadedBehindTheProgressWindowAndTraded)
 {
     LoopHarness h;
     InFolder inside(h.dir.Path());
-    h.loop->OpenSetup();
-    SessionSetupDialog* setup = h.loop->Setup();
+    SessionSetupDialog* setup = OpenOnTheEmini(h, FuturesKind::Daily);
     ASSERT_NE(setup, nullptr);
     const SetupControls& c = setup->Controls();
-    c.tabs->setCurrentIndex(2);
-    c.exchangeList->setCurrentText("CME");
-    c.contractList->setCurrentText("E-mini S&P 500");
     c.startPicker->setDate(QDate(2012, 3, 1));
     c.endPicker->setDate(QDate(2012, 9, 28));
     c.trade->click();
@@ -194,20 +207,23 @@ TEST(PracticeLoop, FuturesFromTheServiceHostAreDownloadedBehindTheProgressWindow
     EXPECT_TRUE(std::filesystem::exists(h.dir / "data/futures/@ES-daily.txt"));
     EXPECT_FALSE(std::filesystem::exists(h.dir / "data/futures/@ES-daily.txt.part"));
     EXPECT_TRUE(h.ui.Boxes().empty());
+
+    // The chart's "Intraday" box opens the setup on the same contract's intraday bars.
+    h.window->RunCommand(chart_commands::ReloadIntraday);
+    ASSERT_TRUE(h.Until([&] { return h.loop->Setup() != nullptr; }));
+    const SetupControls& again = h.loop->Setup()->Controls();
+    EXPECT_EQ(again.tabs->currentIndex(), 2);
+    EXPECT_TRUE(again.intraday->isChecked());
+    EXPECT_EQ(again.contractList->currentText(), "E-mini S&P 500");
 }
 
 TEST(PracticeLoop, IntradayFuturesComeAsBarsOfTheChosenDaysWithTheirLeadIn)
 {
     LoopHarness h;
     InFolder inside(h.dir.Path());
-    h.loop->OpenSetup();
-    SessionSetupDialog* setup = h.loop->Setup();
+    SessionSetupDialog* setup = OpenOnTheEmini(h, FuturesKind::Intraday);
     ASSERT_NE(setup, nullptr);
     const SetupControls& c = setup->Controls();
-    c.tabs->setCurrentIndex(2);
-    c.intraday->click();
-    c.exchangeList->setCurrentText("CME");
-    c.contractList->setCurrentText("E-mini S&P 500");
     c.startPicker->setDate(QDate(2026, 9, 14));
     c.endPicker->setDate(QDate(2026, 9, 18));
     c.startTime->setCurrentIndex(10);
