@@ -73,6 +73,17 @@ void PlaceColumn(std::span<const LevelLabelBox> labels, std::vector<size_t>& col
 
 } // namespace
 
+LevelLabelBox KeepLabelLeftOf(const LevelLabelBox& label, int32_t paneRight)
+{
+    LevelLabelBox box = label;
+    const int32_t over = box.right - 1 - paneRight;
+    if (over > 0) {
+        box.left -= over;
+        box.right -= over;
+    }
+    return box;
+}
+
 std::vector<LevelLabelPlace> PlaceLevelLabels(
     std::span<const LevelLabelBox> labels, int32_t paneTop, int32_t paneBottom)
 {

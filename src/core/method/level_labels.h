@@ -35,6 +35,10 @@ struct LevelLabelBox {
     int32_t height = 0;
 };
 
+// The label moved left, as far as it must, to end at the pane's last column `paneRight`: the
+// labels of a day that has just begun start at the right edge.
+LevelLabelBox KeepLabelLeftOf(const LevelLabelBox& label, int32_t paneRight);
+
 // Where a label goes: its top, or not shown at all when its column of labels does not fit the pane.
 struct LevelLabelPlace {
     int32_t top = 0;

@@ -79,8 +79,8 @@ void ChartWindow::drawLevel(QPainter& p, std::vector<PendingLabel>& labels, int3
     const QString text = QString::fromStdString(LevelLabelText(label, priceFormat, price));
     // Just above the line's start, so that the text does not cross its own line.
     const int height = p.fontMetrics().height();
-    labels.push_back(
-        { { left + 2, left + 2 + texts.Width(p, text), y - 2 - height, height }, text, labelColour });
+    const LevelLabelBox box { left + 2, left + 2 + texts.Width(p, text), y - 2 - height, height };
+    labels.push_back({ KeepLabelLeftOf(box, geometry.width - 2), text, labelColour });
 }
 
 void ChartWindow::drawLevelLabels(QPainter& p, const std::vector<PendingLabel>& labels) const

@@ -75,6 +75,16 @@ const PlacementCase PlacementCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, LevelLabelPlacement, testing::ValuesIn(PlacementCases),
     [](const testing::TestParamInfo<PlacementCase>& info) { return std::string(info.param.name); });
 
+TEST(LevelLabelPlacement, ALabelPastTheRightEdgeMovesLeftJustEnough)
+{
+    // Columns 0 … 599: a label ending in column 599 stays, one ending in 609 moves 10 left.
+    EXPECT_EQ(KeepLabelLeftOf(Box(30, 540, 600), 599).left, 540);
+    const LevelLabelBox moved = KeepLabelLeftOf(Box(30, 550, 610), 599);
+    EXPECT_EQ(moved.left, 540);
+    EXPECT_EQ(moved.right, 600);
+    EXPECT_EQ(moved.top, 30);
+}
+
 struct HoverCase {
     const char* name;
     int32_t x, y;
