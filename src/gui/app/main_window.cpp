@@ -22,6 +22,7 @@
 #include "gui/controls/bitmap_button.h"
 #include "gui/controls/circle_button.h"
 #include "gui/dialogs/about_dialog.h"
+#include "gui/dialogs/indicator_dialogs.h"
 #include "gui/dialogs/results_dialog.h"
 #include "gui/dialogs/settings_commands.h"
 #include "gui/platform/app_icon.h"
@@ -56,24 +57,6 @@ constexpr int OpenPointLinkCommand = 106;
 bool IsEnterKey(int key)
 {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
-// Placeholder dialogs: the dialogs of these commands are not part of this window yet.
-bool HasPlaceholderDialog(int id)
-{
-    switch (id) {
-    case command::MovingAverages:
-    case command::Macd:
-    case command::Stochastics:
-    case command::Bollinger:
-    case command::Rsi:
-    case command::Dmi:
-    case command::Keltner:
-    case command::SwingHighLow:
-        return true;
-    default:
-        return false;
-    }
 }
 
 } // namespace
@@ -333,6 +316,14 @@ void MainWindow::RunCommand(int id)
 {
     tips->CloseTips();
     PriceSeries& series = settings.series;
+    if (IsIndicatorDialogCommand(id)) {
+        // New periods can add or remove panes: the chart lays itself out again and recomputes.
+        if (RunIndicatorDialog(id, this, settings, ui)) {
+            chart->OnSeriesChanged();
+            Refresh();
+        }
+        return;
+    }
     switch (id) {
     case command::Next:
         session.Step();
@@ -484,8 +475,6 @@ void MainWindow::RunCommand(int id)
         FlipMethodSwitch(id);
         return;
     }
-    if (HasPlaceholderDialog(id))
-        ShowPlaceholder(id);
 }
 
 void MainWindow::TradeCommand(int id)
@@ -548,15 +537,6 @@ void MainWindow::FlipMethodSwitch(int id)
     RefreshMenus();
     chart->OnSeriesChanged();
     Refresh();
-}
-
-void MainWindow::ShowPlaceholder(int id)
-{
-    const CommandInfo* info = FindCommand(id);
-    QString title = QString::fromUtf8(info ? info->menuText : "Tickvane");
-    title.remove("...");
-    ui.MessageBox(title.toStdString(), "This dialog is not available in this version of Tickvane yet.",
-        UiHost::BoxKind::Information);
 }
 
 void MainWindow::ShowLoadFailure(int failure)

@@ -140,7 +140,6 @@ private:
     void SwitchDataKind(FuturesKind target);
     // The futures list's line of a futures or currency series, or null.
     const FuturesContract* SessionContract() const;
-    void ShowPlaceholder(int id);
 
     bool HandleKey(QKeyEvent* event);
     void StepFromKey();
