@@ -25,6 +25,7 @@
 #include "gui/dialogs/indicator_dialogs.h"
 #include "gui/dialogs/results_dialog.h"
 #include "gui/dialogs/settings_commands.h"
+#include "gui/dialogs/trades_list_dialog.h"
 #include "gui/platform/app_icon.h"
 
 #include <QAction>
@@ -674,6 +675,9 @@ void MainWindow::ShowResults(const SessionScore& score)
     const ResultsFacts facts = DescribeResults(series, score, settings.Lists(), settings.shorting == 1,
         series.isForex ? settings.forexLeverage : settings.stockLeverage);
     ResultsServices services(settings, jobs, "http://" + config.serviceHost);
+    services.showTrades = [this, title = ResultsListTitle(facts)](QWidget* over) {
+        ShowTradesList(over, settings.series, title);
+    };
     const int result = presentResults ? presentResults(facts, std::move(services))
                                       : ShowResultsDialog(this, facts, std::move(services));
     if (result == ResultsDialog::ContinueResult)

@@ -1,10 +1,12 @@
 #include "gui/app/window_driver.h"
 
 #include "core/trading/settings_store.h"
+#include "core/util/dates.h"
 #include "gui/app/command_ids.h"
 #include "gui/app/main_window.h"
 #include "gui/chart/chart_window.h"
 #include "gui/dialogs/session_setup_dialog.h"
+#include "gui/dialogs/trades_list_dialog.h"
 #include "gui/lessons/browser_ctrl.h"
 #include "gui/platform/qt_ui_host.h"
 
@@ -16,6 +18,7 @@
 #include <QTabBar>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace tickvane {
@@ -198,6 +201,19 @@ bool WindowDriver::Run(const QStringList& words)
             Fail("unknown action: " + words.join(' '));
             return false;
         }
+        return true;
+    }
+    if (verb == "trades") {
+        const PriceSeries& series = window.Session().Series();
+        if (series.bars.empty()) {
+            Fail("no session to show the trades of");
+            return false;
+        }
+        const int32_t lastBar = static_cast<int32_t>(series.bars.size()) - 1;
+        const auto date = [&](int32_t bar) {
+            return FormatDate(series.bars[static_cast<size_t>(std::clamp(bar, 0, lastBar))].time, 2);
+        };
+        ShowTradesList(&window, series, series.symbol + " - from " + date(series.first) + " to " + date(series.current));
         return true;
     }
     if (verb == "quit") {

@@ -23,6 +23,7 @@ class MainWindow;
 //   setup-file PATH  put a price file into the open session setup's import tab and read it
 //   setup-close      close the open session setup as its window's close button does
 //   grab-setup FILE  save a picture of the open session setup as PNG
+//   trades           open the session's trades list, as the results' "View your trades" does
 //   quit             leave with status 0
 // An action that fails ends the program with status 1 and a line on standard error.
 class WindowDriver : public QObject {

@@ -13,9 +13,11 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTimer>
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -32,6 +34,24 @@ inline std::string Fixture(const std::string& name)
 {
     const char* root = std::getenv("TICKVANE_FIXTURES");
     return std::string(root ? root : TICKVANE_SOURCE_DIR "/tests/fixtures") + "/" + name;
+}
+
+// Runs `act` on the dialog a command opens, once it is the modal window. The dialog is looked for
+// a bounded number of times, and never after `context` is gone.
+template <typename Dialog> void WithNextDialog(QObject& context, std::function<void(Dialog&)> act)
+{
+    auto tries = std::make_shared<int>(0);
+    auto look = std::make_shared<std::function<void()>>();
+    QObject* guard = &context;
+    *look = [=] {
+        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
+            act(*dialog);
+            return;
+        }
+        if (++*tries < 50)
+            QTimer::singleShot(0, guard, *look);
+    };
+    QTimer::singleShot(0, guard, *look);
 }
 
 // The real main window over settings of its own, with a UiHost that records what it is asked.

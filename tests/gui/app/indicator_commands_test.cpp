@@ -5,32 +5,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QTimer>
-
-#include <functional>
 
 namespace tickvane {
 namespace {
 
 using test::WindowHarness;
-
-// Runs `act` on the dialog a command opens, once it is the modal window. The dialog is looked for
-// a bounded number of times, and never after `context` is gone.
-template <typename Dialog> void WithNextDialog(QObject& context, std::function<void(Dialog&)> act)
-{
-    auto tries = std::make_shared<int>(0);
-    auto look = std::make_shared<std::function<void()>>();
-    QObject* guard = &context;
-    *look = [=] {
-        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
-            act(*dialog);
-            return;
-        }
-        if (++*tries < 50)
-            QTimer::singleShot(0, guard, *look);
-    };
-    QTimer::singleShot(0, guard, *look);
-}
+using test::WithNextDialog;
 
 TEST(IndicatorCommands, BollingerOkStoresTheValuesAndTheChartRecomputes)
 {
