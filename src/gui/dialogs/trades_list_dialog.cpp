@@ -57,7 +57,8 @@ TradesListDialog::TradesListDialog(const PriceSeries& series, const std::string&
     copyLink = new HyperLink(CopyLinkId, WithoutMnemonic(CopyText), {}, this);
     copyLink->SetLinkFont(MappedFont("MS Sans Serif", GridFontHeight));
     connect(copyLink, &HyperLink::Command, this, [this] { CopyToClipboard(); });
-    auto* copyKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_C), this);
+    // Alt+C belongs to "&Close"; the list copies with the desktop's copy keys as well.
+    auto* copyKey = new QShortcut(QKeySequence::Copy, this);
     connect(copyKey, &QShortcut::activated, this, [this] { CopyToClipboard(); });
     closeButton = new QPushButton(CloseText, this);
     closeButton->setDefault(true);

@@ -7,6 +7,7 @@
 #include "gui/controls/hyper_link.h"
 #include "support/qt_test_app.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
@@ -120,6 +121,11 @@ TEST(TradesListDialog, CopiesTheWholeListAsTabSeparatedLines)
                              "Long\t2012-03-05\t20.00\t7 days\t2012-03-12\t22.00\t10.00%\n";
     EXPECT_EQ(QGuiApplication::clipboard()->text(), expected);
     EXPECT_EQ(dialog.ClipboardText(), expected.toStdString());
+
+    QGuiApplication::clipboard()->clear();
+    QApplication::setActiveWindow(&dialog); // shortcuts reach the active window only
+    QTest::keySequence(&dialog, QKeySequence::Copy);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), expected) << "the copy keys";
 }
 
 TEST(TradesListDialog, AClickOnATitleSortsAndASecondPutsTheOrderBack)
