@@ -52,6 +52,9 @@ std::vector<std::string> Names(const ScoreReply& reply)
 
 TEST(ServerScores, TwoSessionsOnTheSameDatesSeeEachOthersScores)
 {
+    // The host stores the day in UTC and the reader names it against its own calendar: in
+    // another zone, part of the day's scores would read "Yesterday" or "Tomorrow".
+    test::ScopedEnv tz("TZ", "UTC");
     TempDir dir;
     RunningServer server(dir.Path());
     ASSERT_TRUE(server.opened);
