@@ -124,13 +124,14 @@ void ServiceHost::ServeChat(const std::string& action, const httplib::Request& r
     if (!chat)
         return;
     if (action == "SM_GetChatMesgs") {
-        // An open chat always answers a line, so that a quiet spell is not read as the end.
-        if (chat->state == ChatStore::State::Closed)
-            return Reply(res, 200, Payload({}));
+        // An open chat always answers a line, so that a quiet spell is not read as the end. A
+        // closed one still hands over what the program has not had; then it answers no line.
         const std::optional<std::vector<ChatStore::Message>> messages = chats.TakeUndelivered(chat->id);
         if (!messages)
             return Reply(res, 500, "500 Internal Server Error\n");
-        std::vector<std::string> lines { "open" };
+        std::vector<std::string> lines;
+        if (chat->state != ChatStore::State::Closed)
+            lines.push_back("open");
         for (const ChatStore::Message& message : *messages)
             lines.push_back(MessageLine(message));
         return Reply(res, 200, Payload(lines));

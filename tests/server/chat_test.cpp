@@ -142,7 +142,11 @@ TEST(ServerChat, AnOperatorCanInviteWithoutARequestAndCloseFromItsSide)
     const Reply invitation = Ask(server, "action=SM_HasChatRequest&chatSessionId=" + std::to_string(first));
     EXPECT_EQ(invitation.lines, std::vector<std::string> { std::to_string(one->id) + "\t11" });
     EXPECT_EQ(Ask(server, Keyed("SM_GetChatMesgs", one->id, 11)).lines, std::vector<std::string> { "open" });
+    ASSERT_TRUE(op.store.AddMessage(one->id, ChatStore::Sender::Operator, "Dana", "Bye now", 2));
     ASSERT_TRUE(op.store.Close(one->id, 2));
+    // Last words first, without the open line; then nothing: the end.
+    EXPECT_EQ(Ask(server, Keyed("SM_GetChatMesgs", one->id, 11)).lines,
+        std::vector<std::string> { "Dana\t0\tBye now" });
     EXPECT_TRUE(Ask(server, Keyed("SM_GetChatMesgs", one->id, 11)).lines.empty());
     EXPECT_FALSE(op.store.Close(one->id, 3));
 }

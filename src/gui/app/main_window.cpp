@@ -19,6 +19,7 @@
 #include "gui/chart/chart_window.h"
 #include "gui/chart/header_window.h"
 #include "gui/chart/right_window.h"
+#include "gui/chat/live_help.h"
 #include "gui/controls/bitmap_button.h"
 #include "gui/controls/circle_button.h"
 #include "gui/dialogs/about_dialog.h"
@@ -93,8 +94,12 @@ MainWindow::MainWindow(const WindowPlacement& placement, AppServices services, Q
     connect(header, &HeaderWindow::Command, this, &MainWindow::RunCommand);
     connect(chart, &ChartWindow::Command, this, &MainWindow::RunCommand);
     connect(panel, &RightWindow::Command, this, &MainWindow::RunCommand);
-    // The live-help chat is not part of the program yet: its button stays hidden until it is.
-    panel->liveHelpButton->hide();
+    if (usageLog) {
+        liveHelp = std::make_unique<LiveHelp>(config.serviceHost, [log = usageLog] { return log->SessionNumber(); },
+            config.supportEmail, ui, sounds, this);
+    } else {
+        panel->liveHelpButton->hide();
+    }
     chart->SetKindOffer([this](DataKind kind) {
         const FuturesKind target = kind == DataKind::Intraday ? FuturesKind::Intraday : FuturesKind::Daily;
         return futuresReload && PlanKindSwitch(target).action == KindSwitchAction::Futures;
@@ -462,6 +467,10 @@ void MainWindow::RunCommand(int id)
         return;
     case command::LoadFailed:
         ShowLoadFailure(0);
+        return;
+    case RightWindow::LiveHelpId:
+        if (liveHelp)
+            liveHelp->Request();
         return;
     case chart_commands::ReloadDaily:
         SwitchDataKind(FuturesKind::Daily);

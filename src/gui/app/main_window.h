@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -34,6 +35,7 @@ class SoundPlayer;
 class TipsWindow;
 class UiHost;
 class UsageLog;
+class LiveHelp;
 struct ResultsFacts;
 struct ResultsServices;
 
@@ -186,6 +188,8 @@ private:
     ResultsPresenter presentResults;
     // The results dialog's score exchange and alias updates; joined when the window goes.
     BackgroundJobs jobs;
+    // The live-help chat; only with a usage log, whose session number names the user.
+    std::unique_ptr<LiveHelp> liveHelp;
 
     bool spaceDown = false;
     bool enterDown = false;

@@ -91,7 +91,7 @@ TEST(NoSession, MenusAreGreyedAsTheirRulesSayAndTheButtonsBeep)
     EXPECT_EQ(h.ui.Beeps(), 3);
     EXPECT_TRUE(h.Series().trades.empty());
 
-    // No live help yet: its button stays hidden.
+    // Without a usage log there is no session number to chat under: the button stays hidden.
     EXPECT_FALSE(h.window->Panel()->liveHelpButton->isVisible());
 }
 
