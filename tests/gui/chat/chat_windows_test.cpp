@@ -3,6 +3,7 @@
 #include "gui/chat/chat_connect_dialog.h"
 #include "gui/chat/chat_dialog.h"
 #include "gui/chat/chat_message_view.h"
+#include "gui/chat/live_help.h"
 #include "gui/platform/background_jobs.h"
 #include "server/chat_store.h"
 #include "server/running_server.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -251,6 +253,56 @@ TEST(ChatDialog, ClosingTheWindowClosesTheChatOnTheHost)
     EXPECT_TRUE(Settle([&] { return alive.isNull() && f.jobs.Running() == 0; }));
     EXPECT_EQ(f.store.Find(f.chat->id)->state, ChatStore::State::Closed);
     EXPECT_EQ(f.service->ChatId(), -1);
+}
+
+} // namespace
+} // namespace tickvane
+
+namespace tickvane {
+namespace {
+
+TEST(LiveHelp, TheButtonsRequestLeadsToOneChatWindowMadeOnTheUiThread)
+{
+    test::TestApplication();
+    TempDir dir;
+    RunningServer server(dir.Path());
+    const int32_t session = UsageLog::ReadSessionNumber(
+        FetchUrlRaw(server.Url("tc?action=SM_StartSession&login=pat&product=Tickvane&version=1&valid=1"),
+            nullptr, 80, Limits)
+            .value_or(""));
+    ChatStore store;
+    std::string message;
+    ASSERT_TRUE(store.Open(server.Database(), message)) << message;
+    test::RecordingUiHost ui;
+    std::optional<int64_t> chatId;
+    {
+        LiveHelp help(server.HostAndPort(), [session] { return session; }, "help@example.invalid", ui, nullptr,
+            nullptr, Limits);
+        help.Request();
+        ASSERT_TRUE(help.Connect());
+        EXPECT_TRUE(help.Service().Waiting());
+        ASSERT_TRUE(Settle([&] {
+            const auto rows = store.Sessions(5);
+            return rows && !rows->empty() && rows->front().chat;
+        }));
+        const auto chat = store.Invite(session, 1, "Dana", "Hi there", 1);
+        ASSERT_TRUE(chat);
+        chatId = chat->id;
+        help.Service().Wake();
+        ASSERT_TRUE(Settle([&] { return help.Chat() != nullptr; }));
+        // Made by the UI thread from the polling thread's invitation, never on the worker.
+        EXPECT_EQ(help.Chat()->thread(), QThread::currentThread());
+        EXPECT_EQ(help.Chat()->messages->Lines(), (std::vector<ChatLine> { { "Dana", true, "Hi there", false } }));
+        EXPECT_TRUE(Settle([&] { return help.Connect() == nullptr; }));
+        EXPECT_FALSE(help.Service().Waiting());
+        // Pressing LiveHelp again shows the same window.
+        ChatDialog* first = help.Chat();
+        help.Request();
+        EXPECT_EQ(help.Chat(), first);
+        EXPECT_EQ(help.Connect(), nullptr);
+    }
+    // Going away closed the chat on the host.
+    EXPECT_EQ(store.Find(*chatId)->state, ChatStore::State::Closed);
 }
 
 } // namespace
