@@ -284,7 +284,7 @@ void ServiceHost::ServeModuleFile(const std::string& rest, httplib::Response& re
     std::error_code error;
     if (const std::optional<fs::path> own = ResolveInside(dataRoot, "/Modules/" + rest);
         own && fs::is_regular_file(*own, error))
-        return ServeFile(res, *own);
+        return IsDatabaseFile(*own) ? Answer(res, 403, "403 Forbidden\n") : ServeFile(res, *own);
     if (modulesRoot.empty())
         return NotFound(res);
     std::string shipped = rest;
@@ -293,9 +293,17 @@ void ServiceHost::ServeModuleFile(const std::string& rest, httplib::Response& re
     else if (shipped.ends_with("/_Index.lst"))
         shipped.replace(shipped.size() - 4, 4, ".txt");
     const std::optional<fs::path> file = ResolveInside(modulesRoot, "/" + shipped);
-    if (!file)
+    if (!file || IsDatabaseFile(*file))
         return Answer(res, 403, "403 Forbidden\n");
     ServeFile(res, *file);
+}
+
+bool ServiceHost::IsDatabaseFile(const fs::path& file) const
+{
+    const std::string name = file.string();
+    const std::string database = databaseFile.string();
+    return name == database || name == database + "-wal" || name == database + "-shm"
+        || name == database + "-journal";
 }
 
 void ServiceHost::LogRequest(const std::string& method, const std::string& target, int status, size_t bytes,
@@ -317,13 +325,6 @@ void ServiceHost::LogRequest(const std::string& method, const std::string& targe
 
 void ServiceHost::Route()
 {
-    // The database may sit inside the data folder; it is never served.
-    const auto IsDatabaseFile = [this](const fs::path& file) {
-        const std::string name = file.string();
-        const std::string database = databaseFile.string();
-        return name == database || name == database + "-wal" || name == database + "-shm"
-            || name == database + "-journal";
-    };
     server->SetLogger([this](const httplib::Request& req, const httplib::Response& res) {
         const size_t bytes = res.body.empty() ? res.content_length_ : res.body.size();
         LogRequest(req.method, req.target, res.status, bytes, req.remote_addr);
@@ -439,7 +440,8 @@ void ServiceHost::Route()
     });
 
     // Everything else is a file of the data folder (GET, and HEAD through the same route).
-    server->Get(R"(/.*)", [this, IsDatabaseFile](const httplib::Request& req, httplib::Response& res) {
+    // The database may sit inside the data folder; it is never served.
+    server->Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
         const std::optional<fs::path> file = ResolveInside(dataRoot, req.path);
         if (!file || IsDatabaseFile(*file))
             return Answer(res, 403, "403 Forbidden\n");

@@ -69,6 +69,8 @@ private:
     // A chat key from the system's cryptographic source: 1 to 2^31 - 1; nullopt when it failed.
     static std::optional<int32_t> NewChatKey();
     void ServeModuleFile(const std::string& rest, httplib::Response& res) const;
+    // The database and its companion files: never served, wherever they sit.
+    bool IsDatabaseFile(const std::filesystem::path& file) const;
     void LogRequest(const std::string& method, const std::string& target, int status, size_t bytes,
         const std::string& address);
 

@@ -111,21 +111,40 @@ TEST_F(ServerFiles, RefusesPathsThatLeaveTheDataFolder)
 
 TEST_F(ServerFiles, NeverServesItsDatabase)
 {
-    TempDir other;
-    server::ServerOptions options;
-    options.port = 0;
-    options.dataFolder = other.Path();
-    options.database = other / "inside.db";
-    options.logRequests = false;
-    server::ServiceHost host(options, nullptr);
-    std::string message;
-    ASSERT_TRUE(host.Open(message)) << message;
-    std::thread runner([&] { host.Run(); });
-    const std::string base = "http://127.0.0.1:" + std::to_string(host.Port()) + "/";
-    EXPECT_TRUE(RawGet(base + "inside.db", 80, { 10s, 30s }).value_or("").starts_with("HTTP/1.1 403 "));
-    EXPECT_TRUE(RawGet(base + "inside.db-wal", 80, { 10s, 30s }).value_or("").starts_with("HTTP/1.1 403 "));
-    host.Stop();
-    runner.join();
+    struct Case {
+        const char* database; // inside the data folder
+        std::vector<const char*> refused;
+    };
+    const Case cases[] = {
+        { "inside.db", { "inside.db", "inside.db-wal" } },
+        // The lesson route reads the data folder's own "Modules" first.
+        { "Modules/inside.db", { "Modules/inside.db", "modules/inside.db", "Modules/inside.db-wal" } },
+    };
+    for (const Case& c : cases) {
+        TempDir other;
+        server::ServerOptions options;
+        options.port = 0;
+        options.dataFolder = other.Path();
+        options.database = other / c.database;
+        options.logRequests = false;
+        std::filesystem::create_directories(options.database.parent_path());
+        server::ServiceHost host(options, nullptr);
+        std::string message;
+        ASSERT_TRUE(host.Open(message)) << message;
+        ASSERT_TRUE(std::filesystem::is_regular_file(options.database)) << c.database;
+        std::thread runner([&] { host.Run(); });
+        const std::string base = "http://127.0.0.1:" + std::to_string(host.Port()) + "/";
+        for (const char* path : c.refused) {
+            const std::string reply = RawGet(base + path, 80, { 10s, 30s }).value_or("");
+            EXPECT_TRUE(reply.starts_with("HTTP/1.1 403 ") || reply.starts_with("HTTP/1.1 404 "))
+                << path << ": " << reply.substr(0, 30);
+            EXPECT_EQ(reply.find("SQLite format"), std::string::npos) << path;
+        }
+        EXPECT_TRUE(RawGet(base + c.refused[0], 80, { 10s, 30s }).value_or("").starts_with("HTTP/1.1 403 "))
+            << c.refused[0];
+        host.Stop();
+        runner.join();
+    }
 }
 
 } // namespace
