@@ -105,7 +105,30 @@ void BrowserCtrl::SetVariable(const std::string& name, const std::string& value)
 
 void BrowserCtrl::AddReplacement(const std::string& text, const std::string& replacement)
 {
+    // A second replacement of the same text takes the place of the first (the lesson title
+    // changes with every lesson).
+    for (auto& [existing, old] : replacements) {
+        if (existing == text) {
+            old = replacement;
+            return;
+        }
+    }
     replacements.emplace_back(text, replacement);
+}
+
+bool BrowserCtrl::SetBlockText(const std::string& id, const std::string& markup)
+{
+    for (MarkupBlock& block : document.blocks) {
+        auto* text = std::get_if<TextBlock>(&block);
+        if (text == nullptr || text->id != id)
+            continue;
+        SetInlineText(*text, markup, measurer);
+        text->visible = true;
+        hoveredText.reset();
+        Relayout();
+        return true;
+    }
+    return false;
 }
 
 QImage BrowserCtrl::PictureOf(size_t blockIndex) const

@@ -65,6 +65,9 @@ public:
     void AddCacheMapping(const std::string& prefix, const std::filesystem::path& folder);
     void SetVariable(const std::string& name, const std::string& value);
     void AddReplacement(const std::string& text, const std::string& replacement);
+    // Fills the text block of the page whose id is `id` with inline markup and shows it; false
+    // when the page has no such block.
+    bool SetBlockText(const std::string& id, const std::string& markup);
     void SetFonts(const MarkupFonts& fonts) { this->fonts = fonts; }
     // Where addresses resolve before the first page; the current folder at construction.
     void SetProgramFolder(const std::filesystem::path& folder) { programFolder = folder; }
