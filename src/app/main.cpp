@@ -11,6 +11,7 @@
 #include "gui/app/main_window.h"
 #include "gui/app/practice_loop.h"
 #include "gui/app/window_driver.h"
+#include "gui/lessons/front_door.h"
 #include "gui/platform/qt_sound_player.h"
 #include "gui/platform/qt_ui_host.h"
 #include "gui/platform/sound_thread.h"
@@ -76,16 +77,18 @@ int main(int argc, char** argv)
     // The session setup, the session, the results and the setup again. A child of the window, so
     // it goes with it.
     auto* practice = new PracticeLoop(*window, SetupServices { settings, ui, config, RandomSource::Process() });
+    // The intro, the welcome pages and the lessons; they lead to the setup too.
+    auto* frontDoor = new FrontDoor(*window, *practice, LessonServices { settings, ui, config, ".", [] { return std::time(nullptr); }, {} });
     window->show();
     // `tickvane FILE` starts a session on a price file, as File → Import Price File... does;
-    // otherwise the program opens on the session setup.
+    // otherwise the program opens on the intro.
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() > 1) {
         const std::filesystem::path file = arguments.at(1).toStdString();
         if (!window->ImportPriceFile((file.is_absolute() ? file : startFolder / file).string()))
             practice->OpenSetup();
     } else {
-        practice->OpenSetup();
+        frontDoor->OpenIntro();
     }
 
     // TICKVANE_GRAB=<file.png>: save a picture of the window once it is up, then quit. Used by the

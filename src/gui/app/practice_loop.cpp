@@ -49,7 +49,10 @@ PracticeLoop::PracticeLoop(MainWindow& window, SetupServices services)
     window.Session().hooks.reloadDownloaded = [this] {
         loader->ReloadPrices(this->services.settings.series.symbol, 0, 0);
     };
-    connect(&window, &MainWindow::SessionLeft, this, &PracticeLoop::OpenSetupLater);
+    connect(&window, &MainWindow::SessionLeft, this, [this] {
+        if (!afterSession || !afterSession())
+            OpenSetupLater();
+    });
     connect(&window, &MainWindow::SetupRequested, this, &PracticeLoop::OpenSetupLater);
     // A session begun by other means (File → Import, a command-line file) takes the place of the
     // setup.

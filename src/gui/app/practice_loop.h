@@ -41,6 +41,9 @@ public:
     void SetIntro(std::function<void()> open) { openIntro = std::move(open); }
     // What the setup's live-help button opens; without one the button is not offered.
     void SetLiveHelp(std::function<void()> open) { openLiveHelp = std::move(open); }
+    // Asked when a session was left; true when it took the user elsewhere (back to a lesson), so
+    // that the setup does not open.
+    void SetAfterSession(std::function<bool()> handler) { afterSession = std::move(handler); }
     // Tests replace the setup's futures download.
     void SetDownloader(SessionSetupDialog::Downloader downloader) { download = std::move(downloader); }
 
@@ -66,6 +69,7 @@ private:
     QPointer<SessionSetupDialog> setup;
     std::function<void()> openIntro;
     std::function<void()> openLiveHelp;
+    std::function<bool()> afterSession;
     SessionSetupDialog::Downloader download;
     // A file load started from the setup: its failure goes back to the setup.
     bool fileLoadFromSetup = false;

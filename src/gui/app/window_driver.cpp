@@ -8,6 +8,7 @@
 #include "gui/dialogs/session_setup_dialog.h"
 #include "gui/dialogs/trades_list_dialog.h"
 #include "gui/lessons/browser_ctrl.h"
+#include "gui/lessons/front_door.h"
 #include "gui/platform/qt_ui_host.h"
 
 #include <QApplication>
@@ -176,6 +177,30 @@ bool WindowDriver::Run(const QStringList& words)
             Fail("cannot save " + words[2]);
             return false;
         }
+        return true;
+    }
+    if (verb == "front") {
+        auto* door = window.findChild<FrontDoor*>();
+        const QStringList args = rest.split(' ', Qt::SkipEmptyParts);
+        if (!door || args.isEmpty()) {
+            Fail("no front door for: " + words.join(' '));
+            return false;
+        }
+        if (args[0] == "intro") {
+            door->OpenIntro();
+        } else if (args[0] == "local") {
+            window.Session().Settings().WriteDword(UseLocalModulesValue, 1);
+        } else if (args[0] == "welcome") {
+            door->OpenWelcome();
+            if (args.value(1) == "skip" && door->Welcome())
+                door->Welcome()->SkipIntro();
+        } else if (args[0] == "lessons") {
+            door->OpenLessons(args.value(1).toStdString(), args.value(2).toStdString());
+        } else {
+            Fail("unknown action: " + words.join(' '));
+            return false;
+        }
+        QCoreApplication::processEvents();
         return true;
     }
     if (verb.startsWith("setup-") || verb == "grab-setup") {

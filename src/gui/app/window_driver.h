@@ -24,6 +24,10 @@ class MainWindow;
 //   setup-close      close the open session setup as its window's close button does
 //   grab-setup FILE  save a picture of the open session setup as PNG
 //   trades           open the session's trades list, as the results' "View your trades" does
+//   front local      read the lessons from the data folder
+//   front intro|welcome [skip]|lessons [MODULE [PAGE]]
+//                    open the intro, the welcome pages (skipped to the module list) or the
+//                    lessons (on a module and lesson)
 //   quit             leave with status 0
 // An action that fails ends the program with status 1 and a line on standard error.
 class WindowDriver : public QObject {
