@@ -188,6 +188,10 @@ bool WindowDriver::Run(const QStringList& words)
         }
         if (args[0] == "intro") {
             door->OpenIntro();
+        } else if (args[0] == "close") {
+            door->CloseAll();
+        } else if (args[0] == "setup") {
+            door->OpenSetup();
         } else if (args[0] == "local") {
             window.Session().Settings().WriteDword(UseLocalModulesValue, 1);
         } else if (args[0] == "welcome") {

@@ -24,6 +24,8 @@ class MainWindow;
 //   setup-close      close the open session setup as its window's close button does
 //   grab-setup FILE  save a picture of the open session setup as PNG
 //   trades           open the session's trades list, as the results' "View your trades" does
+//   front close      close the intro (or the welcome pages, or the lessons) the program opened on
+//   front setup      close them and open the session setup instead
 //   front local      read the lessons from the data folder
 //   front intro|welcome [skip]|lessons [MODULE [PAGE]]
 //                    open the intro, the welcome pages (skipped to the module list) or the

@@ -23,18 +23,27 @@ FrontDoor::FrontDoor(MainWindow& window, PracticeLoop& practice, LessonServices 
     practice.SetAfterSession([this] { return BackToLesson(); });
     // A session begun by other means (File → Import, a command-line file) takes the place of
     // whatever door is open; closing it leads nowhere.
-    connect(&window, &MainWindow::SessionBegun, this, [this] {
-        for (QDialog* dialog : { static_cast<QDialog*>(intro.data()), static_cast<QDialog*>(welcome.data()),
-                 static_cast<QDialog*>(lessons.data()) }) {
-            if (dialog) {
-                dialog->disconnect(this);
-                dialog->reject();
-            }
-        }
-    });
+    connect(&window, &MainWindow::SessionBegun, this, &FrontDoor::CloseAll);
 }
 
 FrontDoor::~FrontDoor() = default;
+
+void FrontDoor::CloseAll()
+{
+    for (QDialog* dialog : { static_cast<QDialog*>(intro.data()), static_cast<QDialog*>(welcome.data()),
+             static_cast<QDialog*>(lessons.data()) }) {
+        if (dialog) {
+            dialog->disconnect(this);
+            dialog->reject();
+        }
+    }
+}
+
+void FrontDoor::OpenSetup()
+{
+    CloseAll();
+    practice.OpenSetup();
+}
 
 void FrontDoor::OpenIntro()
 {

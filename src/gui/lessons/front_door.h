@@ -34,6 +34,10 @@ public:
     void OpenWelcome();
     // The lesson dialog, on a module and lesson when given (else the first).
     void OpenLessons(const std::string& module = {}, const std::string& page = {});
+    // Closes the intro, the welcome pages and the lessons without going on from them.
+    void CloseAll();
+    // The session setup without the intro (a session of the user's own).
+    void OpenSetup();
     // Sets up a lesson's session: its settings replace the user's until the session is left.
     void StartLessonPractice(const LessonPractice& chosen);
 
